@@ -1,0 +1,260 @@
+#include "services/DataTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace Sexy {
+
+namespace {
+
+// Reads the file as text mode on Windows would: a carriage return before a line feed is dropped.
+bool ReadTextFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const std::string raw{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    text.clear();
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        text += raw[i];
+    }
+    return !file.bad();
+}
+
+// The cell-by-cell reading of a text stream: a cell ends at its terminator or at the end of the
+// file; once the end was hit (or a cell overflowed) every further read yields an empty cell.
+class CellReader {
+public:
+    explicit CellReader(const std::string& text) : text(text) {}
+
+    int CountDelimiters(char delimiter) {
+        int n = 1;
+        for (;;) {
+            if (failed || pos >= text.size()) {
+                atEnd = failed = true;
+                return n;
+            }
+            const char c = text[pos++];
+            if (c == '\n')
+                return n;
+            if (c == delimiter)
+                ++n;
+        }
+    }
+
+    // A stream that has failed cannot seek back.
+    void Rewind() {
+        if (!failed)
+            pos = 0;
+    }
+
+    std::string ReadCell(char terminator) {
+        std::string cell;
+        if (atEnd || failed) {
+            failed = true;
+            return cell;
+        }
+        for (;;) {
+            if (pos >= text.size()) {
+                atEnd = true;
+                failed = cell.empty();
+                return cell;
+            }
+            const char c = text[pos];
+            if (c == terminator) {
+                ++pos;
+                return cell;
+            }
+            if (cell.size() == DataTable::kMaxCellLength) {
+                failed = overflowed = true;
+                return cell;
+            }
+            cell += c;
+            ++pos;
+        }
+    }
+
+    bool AtEnd() const { return atEnd; }
+    bool Overflowed() const { return overflowed; }
+    int Line() const { return 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n')); }
+
+private:
+    const std::string& text;
+    std::size_t pos = 0;
+    bool atEnd = false;
+    bool failed = false;
+    bool overflowed = false;
+};
+
+std::string ReadCheckedCell(CellReader& reader, char terminator, const std::string& fileName) {
+    std::string cell = reader.ReadCell(terminator);
+    if (reader.Overflowed())
+        throw std::runtime_error("A cell is longer than 1023 characters!\nDetails: " + fileName +
+                                 ", line " + std::to_string(reader.Line()));
+    return cell;
+}
+
+} // namespace
+
+double ParseTableNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const std::size_t start = i;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+        return i - from;
+    };
+    std::size_t mantissaDigits = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0)
+        return 0.0;
+    std::size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() > 0)
+            end = i;
+    }
+    double value = 0.0;
+    std::from_chars(text.data() + start, text.data() + end, value);
+    return negative ? -value : value;
+}
+
+bool DataTable::Open(const std::string& name, int32_t flags) {
+    fileName = name;
+    dwReadFlags = flags;
+    std::string text;
+    if (!ReadTextFile(name, text)) {
+        lastError = std::string(DATATABLE_ERROR_TEXTS[7]) + "\nDetails: " + name;
+        return false;
+    }
+    try {
+        Parse(text);
+    } catch (const std::exception& e) {
+        lastError = e.what();
+        return false;
+    } catch (...) {
+        lastError = DATATABLE_ERROR_TEXTS[0];
+        return false;
+    }
+    return true;
+}
+
+void DataTable::Parse(const std::string& text) {
+    if (!(dwReadFlags & RF_KEEP_CONTENTS))
+        Clear();
+    const char delim = delimiter.empty() ? ';' : delimiter[0];
+    const bool asNumber = dwReadFlags & RF_READ_AS_DOUBLE;
+    const bool asString = dwReadFlags & READ_AS_STRING;
+
+    CellReader reader(text);
+    const int headerCount = reader.CountDelimiters(delim);
+    if (reader.CountDelimiters(delim) != headerCount) {
+        lastError = DATATABLE_ERROR_TEXTS[8];
+        throw std::runtime_error(lastError);
+    }
+    reader.Rewind();
+
+    // Reserving for every line of the file is enough for a column never to reallocate.
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const std::size_t reserve = std::min(lines, static_cast<std::size_t>(std::max(columnReserve, 0)));
+
+    const std::size_t base = headers.size();
+    for (int c = 0; c < headerCount; ++c) {
+        headers.push_back(ReadCheckedCell(reader, c == headerCount - 1 ? '\n' : delim, fileName));
+        if (asNumber)
+            numberColumns.emplace_back().reserve(reserve);
+        if (asString)
+            stringColumns.emplace_back().reserve(reserve);
+    }
+
+    do {
+        for (int c = 0; c < headerCount; ++c) {
+            std::string cell = ReadCheckedCell(reader, c == headerCount - 1 ? '\n' : delim, fileName);
+            if (!cell.empty() && cell.front() == '\n')
+                continue;
+            if (asNumber)
+                numberColumns.at(base + c).push_back(ParseTableNumber(cell));
+            if (asString)
+                stringColumns.at(base + c).push_back(std::move(cell));
+        }
+    } while (!reader.AtEnd());
+}
+
+double DataTable::GetData(int column, int row) {
+    if (!(dwReadFlags & RF_READ_AS_DOUBLE)) {
+        lastError = DATATABLE_ERROR_TEXTS[4];
+        return DATATABLE_BAD_NUMBER;
+    }
+    try {
+        return numberColumns.at(static_cast<std::size_t>(column)).at(static_cast<std::size_t>(row));
+    } catch (const std::exception& e) {
+        lastError = e.what();
+    } catch (...) {
+        lastError = DATATABLE_ERROR_TEXTS[2];
+    }
+    return DATATABLE_BAD_NUMBER;
+}
+
+int DataTable::GetString(std::string& out, int column, int row) {
+    if (!(dwReadFlags & READ_AS_STRING)) {
+        lastError = DATATABLE_ERROR_TEXTS[3];
+        return -1;
+    }
+    try {
+        const std::string& cell = stringColumns.at(static_cast<std::size_t>(column)).at(static_cast<std::size_t>(row));
+        out.assign(cell.c_str());
+        return static_cast<int>(out.size());
+    } catch (const std::exception& e) {
+        lastError = e.what();
+    } catch (...) {
+        lastError = DATATABLE_ERROR_TEXTS[1];
+    }
+    return -1;
+}
+
+double DataTable::GetDataByName(const std::string& header, int row) {
+    const int column = FindColumn(header);
+    if (column < 0) {
+        lastError = DATATABLE_ERROR_TEXTS[5];
+        return DATATABLE_BAD_NUMBER;
+    }
+    return GetData(column, row);
+}
+
+int DataTable::FindColumn(const std::string& header) const {
+    const auto it = std::find(headers.begin(), headers.end(), header);
+    return it == headers.end() ? -1 : static_cast<int>(it - headers.begin());
+}
+
+int DataTable::GetRowCount(int column) const {
+    const auto index = static_cast<std::size_t>(column);
+    if (dwReadFlags & RF_READ_AS_DOUBLE)
+        return static_cast<int>(numberColumns.at(index).size());
+    return static_cast<int>(stringColumns.at(index).size());
+}
+
+void DataTable::Clear() {
+    lastError.clear();
+    headers.clear();
+    stringColumns.clear();
+    numberColumns.clear();
+}
+
+} // namespace Sexy
