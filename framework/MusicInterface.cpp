@@ -1,0 +1,173 @@
+#include "framework/MusicInterface.h"
+
+#include "framework/Mixer.h"
+#include "framework/SongStream.h"
+#include "framework/VorbisFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Sexy {
+
+MusicInterface::MusicInterface(Mixer& mixer) : mixer_(mixer)
+{
+    mixer_.SetMusicGain(static_cast<float>(volume_));
+}
+
+MusicInterface::~MusicInterface()
+{
+    for (const auto& [id, song] : songs_)
+        mixer_.RemoveSong(song.get());
+}
+
+bool MusicInterface::LoadSong(int songId, const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    std::unique_ptr<VorbisFile> file;
+    if (!ReadWholeFile(path, bytes))
+        reason = "cannot read the file";
+    else
+        file = VorbisFile::Open(std::move(bytes), reason);
+    if (!file) {
+        lastError_ = "Cannot load song " + std::to_string(songId) + " from " + path + ": " + reason;
+        std::fprintf(stderr, "%s\n", lastError_.c_str());
+        return false;
+    }
+    auto song = std::make_unique<SongStream>(std::move(file));
+    if (SongStream* old = Find(songId))
+        mixer_.RemoveSong(old);
+    mixer_.AddSong(song.get());
+    songs_[songId] = std::move(song);
+    return true;
+}
+
+std::string MusicInterface::GetLastError() const
+{
+    return lastError_;
+}
+
+void MusicInterface::FadeSongIn(int songId, double offsetSeconds, double speed, bool loop)
+{
+    SongStream* song = Find(songId);
+    if (song == nullptr)
+        return;
+    const auto lock = mixer_.Lock();
+    if (offsetSeconds >= 0.0)
+        song->Start(offsetSeconds, 0.0, loop);
+    else
+        song->Continue(loop);
+    song->FadeTo(1.0, speed, false);
+}
+
+void MusicInterface::FadeSongOut(int songId, bool stopWhenSilent, double speed)
+{
+    SongStream* song = Find(songId);
+    if (song == nullptr)
+        return;
+    const auto lock = mixer_.Lock();
+    if (song->IsPlaying())
+        song->FadeTo(0.0, speed, stopWhenSilent);
+}
+
+void MusicInterface::PlaySong(int songId, double offsetSeconds, bool loop)
+{
+    SongStream* song = Find(songId);
+    if (song == nullptr)
+        return;
+    const auto lock = mixer_.Lock();
+    if (offsetSeconds >= 0.0) {
+        song->Start(offsetSeconds, 1.0, loop);
+    } else {
+        song->Continue(loop);
+        song->SetVolume(1.0);
+    }
+}
+
+void MusicInterface::StopSong(int songId)
+{
+    SongStream* song = Find(songId);
+    if (song == nullptr)
+        return;
+    const auto lock = mixer_.Lock();
+    song->Stop();
+}
+
+void MusicInterface::StopAllSongs()
+{
+    const auto lock = mixer_.Lock();
+    for (const auto& [id, song] : songs_)
+        song->Stop();
+}
+
+bool MusicInterface::IsSongPlaying(int songId) const
+{
+    const SongStream* song = Find(songId);
+    if (song == nullptr)
+        return false;
+    const auto lock = mixer_.Lock();
+    return song->IsPlaying();
+}
+
+void MusicInterface::PauseAllSongs()
+{
+    const auto lock = mixer_.Lock();
+    for (const auto& [id, song] : songs_)
+        song->Pause();
+}
+
+void MusicInterface::ResumeAllSongs()
+{
+    const auto lock = mixer_.Lock();
+    for (const auto& [id, song] : songs_)
+        song->Resume();
+}
+
+double MusicInterface::GetSongVolume(int songId) const
+{
+    const SongStream* song = Find(songId);
+    if (song == nullptr)
+        return 0.0;
+    const auto lock = mixer_.Lock();
+    return song->Volume();
+}
+
+double MusicInterface::GetSongPosition(int songId) const
+{
+    const SongStream* song = Find(songId);
+    if (song == nullptr)
+        return 0.0;
+    const auto lock = mixer_.Lock();
+    return song->PositionSeconds();
+}
+
+std::vector<SongObservation> MusicInterface::ObserveSongs() const
+{
+    std::vector<SongObservation> observed;
+    const auto lock = mixer_.Lock();
+    for (const auto& [id, song] : songs_)
+        observed.push_back({id, song->IsPlaying(), song->IsPaused(), song->Volume(), song->PositionSeconds()});
+    return observed;
+}
+
+void MusicInterface::SetVolume(double volume)
+{
+    volume_ = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+    mixer_.SetMusicGain(static_cast<float>(volume_));
+}
+
+void MusicInterface::StepFades()
+{
+    const auto lock = mixer_.Lock();
+    for (const auto& [id, song] : songs_)
+        song->StepFade();
+}
+
+SongStream* MusicInterface::Find(int songId) const
+{
+    const auto found = songs_.find(songId);
+    return found == songs_.end() ? nullptr : found->second.get();
+}
+
+} // namespace Sexy
