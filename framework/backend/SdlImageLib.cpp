@@ -1,20 +1,20 @@
 // Picture files through SDL2_image.
 #include "framework/ImageLib.h"
 
+#include "framework/FileUtil.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 namespace Sexy::ImageLib {
 
 namespace {
-
-// Stand-in until the shared file helpers land.
-std::string ResolvePath(const std::string& path) { return path; }
 
 struct SurfaceRelease {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -60,6 +60,32 @@ std::unique_ptr<MemoryImage> Decode(const std::string& path)
     return image;
 }
 
+std::string* StreamTarget(SDL_RWops* s) { return static_cast<std::string*>(s->hidden.unknown.data1); }
+
+// An SDL stream that appends everything written to `bytes`.
+SDL_RWops* AppendingStream(std::string& bytes)
+{
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr)
+        return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(StreamTarget(s)->size()); };
+    stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+        // Only "where am I" is answered: the stream can't move back.
+        const auto end = static_cast<Sint64>(StreamTarget(s)->size());
+        const Sint64 wanted = whence == RW_SEEK_SET ? offset : end + offset;
+        return wanted == end ? end : -1;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+        StreamTarget(s)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops*) { return 0; };
+    return stream;
+}
+
 } // namespace
 
 std::unique_ptr<MemoryImage> LoadImage(const std::string& path)
@@ -89,21 +115,13 @@ bool WritePNG(const MemoryImage& image, const std::string& path)
                      (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
         }
     }
-    const std::string target = ResolvePath(path);
-    const std::string temporary = target + ".tmp";
-    if (IMG_SavePNG(surface.get(), temporary.c_str()) != 0) {
-        std::fprintf(stderr, "ImageLib: cannot write %s: %s\n", temporary.c_str(), IMG_GetError());
-        std::remove(temporary.c_str());
+    std::string png;
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_FreeRW)> sink(AppendingStream(png), &SDL_FreeRW);
+    if (!sink || IMG_SavePNG_RW(surface.get(), sink.get(), 0) != 0) {
+        std::fprintf(stderr, "ImageLib: cannot encode %s: %s\n", path.c_str(), IMG_GetError());
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::fprintf(stderr, "ImageLib: cannot rename %s: %s\n", temporary.c_str(), ec.message().c_str());
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, png);
 }
 
 } // namespace Sexy::ImageLib
