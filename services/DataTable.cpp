@@ -1,5 +1,7 @@
 #include "services/DataTable.h"
 
+#include "framework/FileUtil.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,7 +15,7 @@ namespace {
 
 // Reads the file as text mode on Windows would: a carriage return before a line feed is dropped.
 bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(ResolvePath(path), std::ios::binary);
     if (!file)
         return false;
     const std::string raw{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -1,5 +1,7 @@
 #include "services/IniParser.h"
 
+#include "framework/FileUtil.h"
+
 #include <cerrno>
 #include <fstream>
 
@@ -80,7 +82,7 @@ CSection* CParser::FindSection(const std::string& sectionName) const {
 }
 
 void CParser::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Sexy::ResolvePath(path), std::ios::binary);
     if (!file)
         throw CException(INI_ERROR_OPEN, errno);
     Parse(file);
