@@ -16,18 +16,6 @@ using namespace Sexy;
 
 namespace {
 
-// Changes the working folder for one test and goes back afterwards.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(previous); }
-
-private:
-    std::filesystem::path previous;
-};
-
 // Lowers the file size limit so that writes beyond it fail with EFBIG (even for root, who
 // ignores folder permissions).
 class FileSizeLimit {
