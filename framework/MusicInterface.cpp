@@ -2,6 +2,7 @@
 
 #include "framework/Mixer.h"
 #include "framework/SongStream.h"
+#include "framework/SoundDecoder.h"
 #include "framework/VorbisFile.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ bool MusicInterface::LoadSong(int songId, const std::string& path)
     std::vector<uint8_t> bytes;
     std::string reason;
     std::unique_ptr<VorbisFile> file;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadAudioFile(path, bytes))
         reason = "cannot read the file";
     else
         file = VorbisFile::Open(std::move(bytes), reason);

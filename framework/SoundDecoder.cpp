@@ -1,5 +1,7 @@
 #include "framework/SoundDecoder.h"
 
+#include "framework/Buffer.h"
+#include "framework/FileUtil.h"
 #include "framework/PcmConverter.h"
 #include "framework/VorbisFile.h"
 #include "framework/WavDecoder.h"
@@ -46,10 +48,19 @@ bool DecodeOgg(std::vector<uint8_t> bytes, PcmSound& out, std::string& error)
 
 } // namespace
 
+bool ReadAudioFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    Buffer buffer;
+    if (!ReadFileToBuffer(path, buffer))
+        return false;
+    bytes.assign(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+    return true;
+}
+
 bool DecodeSoundFile(const std::string& path, PcmSound& out, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadAudioFile(path, bytes)) {
         error = "cannot read " + path;
         return false;
     }

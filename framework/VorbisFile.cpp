@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace Sexy {
 
@@ -25,6 +23,8 @@ size_t ReadBytes(void* ptr, size_t size, size_t count, void* source)
     const size_t wanted = size * count;
     const size_t left = state.bytes.size() - state.position;
     const size_t taken = std::min(wanted, left) / size * size;
+    if (taken == 0)
+        return 0;
     std::memcpy(ptr, state.bytes.data() + state.position, taken);
     state.position += taken;
     return taken / size;
@@ -53,7 +53,7 @@ long TellBytes(void* source)
 const char* DescribeOpenError(int code)
 {
     switch (code) {
-    case OV_ENOTVORBIS: return "not Ogg Vorbis data";
+    case OV_ENOTVORBIS: return "not Ogg Vorbis data, or damaged";
     case OV_EBADHEADER: return "damaged Vorbis header";
     case OV_EVERSION: return "unsupported Vorbis version";
     case OV_EREAD: return "read error";
@@ -124,15 +124,6 @@ long VorbisFile::Read(int16_t* out, long maxFrames)
 bool VorbisFile::SeekFrame(int64_t frame)
 {
     return ov_pcm_seek(&state_->file, frame) == 0;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 } // namespace Sexy

@@ -37,6 +37,4 @@ private:
     int64_t totalFrames_ = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
-
 } // namespace Sexy
