@@ -351,3 +351,13 @@ TEST_F(ResourceManagerTest, LoadingThreadAndLookupsRunTogether) {
     loader.join();
     EXPECT_FALSE(manager.HasLoadError()) << manager.GetErrorText();
 }
+
+TEST(ResourceManifest, TheGamesOwnManifestParses) {
+    const std::string manifest = std::string(QUINDARAVETH_SOURCE_DIR) + "/media/properties/resources.xml";
+    if (!std::filesystem::exists(manifest))
+        GTEST_SKIP() << "no manifest in the source tree yet";
+    ResourceManager manager(nullptr);
+    ASSERT_TRUE(manager.ParseResourcesFile(manifest)) << manager.GetErrorText();
+    for (const char* group : {"Init", "TitleScreen", "BetweenLevelsScreen", "Game"})
+        EXPECT_GT(manager.CountGroupResources(group), 0) << group;
+}
