@@ -67,7 +67,7 @@ protected:
     void SetUp() override {
         WritePicture(temp / "media/images/cursors/pointer.png", 60, 10);
         WritePicture(temp / "media/images/cursors/hand.png", 8, 8);
-        WritePicture(temp / "media/images/tiles.png", 40, 20);
+        WritePicture(temp / "media/images/Tiles.PNG", 40, 20);
         WritePicture(temp / "media/images/logo.png", 5, 5);
         temp.Write("media/sounds/click1.wav", WavBytes());
         temp.Write("media/sounds/boom.wav", WavBytes());
@@ -200,7 +200,7 @@ TEST_F(ResourceManagerTest, SecondManifestMayNotReuseIdsOrGroups) {
 }
 
 TEST_F(ResourceManagerTest, LoadStopsAtTheFirstFailureAndResumesWithoutReloading) {
-    std::filesystem::remove(temp / "media/images/tiles.png");
+    std::filesystem::remove(temp / "media/images/Tiles.PNG");
     ResourceManager manager(&sounds);
     CountDecodes(manager);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
@@ -209,7 +209,7 @@ TEST_F(ResourceManagerTest, LoadStopsAtTheFirstFailureAndResumesWithoutReloading
     EXPECT_EQ(decodes, 1);
     ExpectThrowsWithText([&] { manager.GetSoundOrThrow("SOUND_BOOM"); }, "Sound resource not found: SOUND_BOOM");
 
-    WritePicture(temp / "media/images/tiles.png", 40, 20);
+    WritePicture(temp / "media/images/Tiles.PNG", 40, 20);
     ASSERT_TRUE(manager.LoadGroup("Game")) << manager.GetErrorText();
     EXPECT_EQ(decodes, 3);
     ASSERT_TRUE(manager.LoadGroup("Game"));
