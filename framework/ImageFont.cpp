@@ -36,6 +36,9 @@ struct GlyphRelease {
 struct StrokerRelease {
     void operator()(FT_Stroker s) const { FT_Stroker_Done(s); }
 };
+struct ConfigRelease {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
 struct PatternRelease {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -90,18 +93,26 @@ bool RenderLayer(FT_Glyph glyph, Layer& out)
     return true;
 }
 
+// Our own configuration rather than the library's global one, so that it is released at exit.
+FcConfig* FontConfiguration()
+{
+    static const std::unique_ptr<FcConfig, ConfigRelease> config(FcInitLoadConfigAndFonts());
+    return config.get();
+}
+
 // The font file a fontconfig pattern picks.
 bool FindFaceFile(const std::string& pattern, std::string& file, int& index)
 {
-    if (FcInit() == FcFalse)
+    FcConfig* config = FontConfiguration();
+    if (config == nullptr)
         return false;
     const Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
     if (!wanted)
         return false;
-    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
-    const Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
+    const Pattern match(FcFontMatch(config, wanted.get(), &result));
     FcChar8* path = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
         return false;
