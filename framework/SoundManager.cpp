@@ -44,12 +44,13 @@ void SoundManager::ReleaseSound(int id)
     if (found == sounds_.end())
         return;
     for (const auto& instance : instances_) {
-        if (instance && instance->sound_ == found->second) {
+        if (instance && instance->soundId_ == id) {
             mixer_.StopVoice(instance->slot_);
             instance->sound_.reset();
         }
     }
     sounds_.erase(found);
+    ReclaimAutoReleased();
 }
 
 bool SoundManager::IsSoundLoaded(int id) const
@@ -124,18 +125,25 @@ void SoundManager::ReleaseInstance(int slot)
     instances_.at(static_cast<size_t>(slot)).reset();
 }
 
+bool SoundManager::IsReclaimable(int slot) const
+{
+    const auto& instance = instances_[static_cast<size_t>(slot)];
+    return instance && instance->autoRelease_ && !mixer_.IsVoicePlaying(slot);
+}
+
 void SoundManager::ReclaimAutoReleased()
 {
     for (int slot = 0; slot < kMaxInstances; ++slot) {
-        auto& instance = instances_[static_cast<size_t>(slot)];
-        if (instance && instance->autoRelease_ && !mixer_.IsVoicePlaying(slot))
-            instance.reset();
+        if (IsReclaimable(slot))
+            instances_[static_cast<size_t>(slot)].reset();
     }
 }
 
 void SoundManager::StopAllInstances()
 {
+    const std::scoped_lock lock(mutex_);
     mixer_.StopAllVoices();
+    ReclaimAutoReleased();
 }
 
 void SoundManager::ReleaseAllSounds()
@@ -149,8 +157,12 @@ void SoundManager::ReleaseAllSounds()
 int SoundManager::CountInstances() const
 {
     const std::scoped_lock lock(mutex_);
-    return static_cast<int>(std::count_if(instances_.begin(), instances_.end(),
-                                          [](const auto& instance) { return instance != nullptr; }));
+    int count = 0;
+    for (int slot = 0; slot < kMaxInstances; ++slot) {
+        if (instances_[static_cast<size_t>(slot)] && !IsReclaimable(slot))
+            ++count;
+    }
+    return count;
 }
 
 void SoundManager::SetVolume(double volume)

@@ -40,6 +40,7 @@ public:
     void StopAllInstances();
     // Stops and releases every instance; the sounds stay loaded.
     void ReleaseAllSounds();
+    // Instances in use: auto-released ones that have finished no longer count.
     int CountInstances() const;
 
     // The effects level, 0..1; acts at once on every instance.
@@ -61,6 +62,7 @@ private:
     void StopInstance(const SoundInstance& instance);
     bool IsInstancePlaying(const SoundInstance& instance) const;
     void ReleaseInstance(int slot);
+    bool IsReclaimable(int slot) const;
     void ReclaimAutoReleased();
     void ApplyGain();
 
