@@ -71,15 +71,6 @@ bool Mixer::IsVoicePlaying(int voice) const
     return voices_.at(static_cast<size_t>(voice)).sound != nullptr;
 }
 
-void Mixer::StopVoicesOf(const PcmSound* sound)
-{
-    const auto lock = Lock();
-    for (Voice& voice : voices_) {
-        if (voice.sound == sound)
-            voice.sound = nullptr;
-    }
-}
-
 void Mixer::StopAllVoices()
 {
     const auto lock = Lock();

@@ -26,8 +26,6 @@ public:
     void StartVoice(int voice, const PcmSound* sound, bool looping);
     void StopVoice(int voice);
     bool IsVoicePlaying(int voice) const;
-    // Stops every voice that plays `sound`.
-    void StopVoicesOf(const PcmSound* sound);
     void StopAllVoices();
 
     void SetEffectsGain(float gain);

@@ -7,9 +7,8 @@
 namespace Sexy {
 
 PcmConverter::PcmConverter(long sourceRate, int sourceChannels)
-    : sourceRate_(sourceRate > 0 ? sourceRate : kMixRate),
-      sourceChannels_(std::max(sourceChannels, 1)),
-      step_((static_cast<uint64_t>(sourceRate_) << kFractionBits) / kMixRate)
+    : sourceChannels_(std::max(sourceChannels, 1)),
+      step_((static_cast<uint64_t>(sourceRate > 0 ? sourceRate : kMixRate) << kFractionBits) / kMixRate)
 {
 }
 

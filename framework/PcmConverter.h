@@ -21,15 +21,12 @@ public:
     size_t Pull(int16_t* out, size_t frames);
     void Reset();
 
-    long SourceRate() const { return sourceRate_; }
-
 private:
     static constexpr int kFractionBits = 32;
 
     size_t PendingFrames() const { return pending_.size() / 2 - head_; }
     void Compact();
 
-    long sourceRate_;
     int sourceChannels_;
     uint64_t step_;   // source frames per output frame, fixed point
     uint64_t phase_ = 0;

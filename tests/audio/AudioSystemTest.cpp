@@ -1,6 +1,10 @@
 #include "AudioTestSupport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -48,6 +52,39 @@ TEST(AudioSystem, StartedSoundsAreRecordedOnlyHeadless)
     sounds.PlaySound(4);
     EXPECT_EQ(audio.TakeStartedSounds(), (std::vector<int>{4, 2, 4}));
     EXPECT_TRUE(audio.TakeStartedSounds().empty());
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// SDL's "disk" driver is a real device that writes what it plays to a file, so the
+// callback path can be checked end to end without a sound card.
+TEST(AudioSystem, DeviceCallbackPlaysTheMixThroughSdl)
+{
+    const std::string output = ::testing::TempDir() + "audio-system-disk.raw";
+    const std::string path = ::testing::TempDir() + "audio-system-loud.wav";
+    AudioTest::WriteWav(path, std::vector<int16_t>(44100 * 2, 12345), 2, 44100);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    {
+        Sexy::AudioSystem audio;
+        if (!audio.Open(false))
+            GTEST_SKIP() << "SDL has no disk audio driver here";
+        EXPECT_FALSE(audio.IsHeadless());
+        ASSERT_TRUE(audio.GetSoundManager()->LoadSound(1, path));
+        audio.GetSoundManager()->PlaySound(1);
+        // The device pulls on its own: nothing to step.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        audio.Close();
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::vector<char> raw = AudioTest::ReadBytes(output);
+    std::vector<int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    EXPECT_GT(std::count(samples.begin(), samples.end(), int16_t{12345}), 4096);
+    std::remove(output.c_str());
     std::remove(path.c_str());
 }
 
