@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace Sexy {
 
 // Key codes are Windows virtual-key numbers, the numbering the game's handlers compare against.
@@ -54,6 +56,10 @@ enum KeyCode : int {
 constexpr int KeyCodeForDigit(int digit) { return KEYCODE_0 + digit; }
 constexpr int KeyCodeForLetter(char upperLetter) { return KEYCODE_A + (upperLetter - 'A'); }
 constexpr int KeyCodeForFunctionKey(int n) { return KEYCODE_F1 + (n - 1); }
+
+// Names as scripts write them ("Enter", "Esc", "Space", "Left", "A", "7", "F1", ...), any
+// letter case; KEYCODE_UNKNOWN for a name we do not know.
+int KeyCodeFromName(std::string_view name);
 
 // Characters delivered through OnKeyChar for the clipboard shortcuts.
 inline constexpr char32_t kCharCopy = 3;   // Ctrl+C

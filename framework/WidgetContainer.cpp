@@ -37,7 +37,7 @@ void WidgetContainer::UpdateChildren()
     const std::uint64_t stamp = gAddStamp;
     const std::vector<Widget*> snapshot = widgets;
     for (Widget* child : snapshot) {
-        if (HasWidget(child) && child->addedStamp <= stamp)
+        if (HasWidgetAddedBy(child, stamp))
             child->Update();
     }
 }
@@ -47,9 +47,20 @@ void WidgetContainer::UpdateSmoothChildren(float fraction)
     const std::uint64_t stamp = gAddStamp;
     const std::vector<Widget*> snapshot = widgets;
     for (Widget* child : snapshot) {
-        if (HasWidget(child) && child->addedStamp <= stamp)
+        if (HasWidgetAddedBy(child, stamp))
             child->UpdateSmooth(fraction);
     }
+}
+
+bool WidgetContainer::HasWidgetAddedBy(const Widget* widget, std::uint64_t stamp) const
+{
+    // Membership first: only then is the pointer known to be alive.
+    return HasWidget(widget) && widget->addedStamp <= stamp;
+}
+
+std::uint64_t WidgetContainer::CurrentAddStamp()
+{
+    return gAddStamp;
 }
 
 void WidgetContainer::AddWidget(Widget* widget)

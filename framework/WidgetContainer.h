@@ -35,6 +35,10 @@ public:
     // Takes the widget out without deleting it; absent: nothing.
     virtual void RemoveWidget(Widget* widget);
     bool HasWidget(const Widget* widget) const;
+    // For walks over a copy of the children: still here, and added before `stamp` was taken.
+    bool HasWidgetAddedBy(const Widget* widget, std::uint64_t stamp) const;
+    // Grows with every AddWidget anywhere.
+    static std::uint64_t CurrentAddStamp();
     // Moves that one widget to the top of this container.
     void BringToFront(Widget* widget);
     const std::vector<Widget*>& GetWidgets() const { return widgets; }

@@ -8,7 +8,7 @@
 
 namespace Sexy {
 
-class MemoryImage;
+class Graphics;
 
 // Owns no widget but the ones handed to DeleteLater. Top-level widgets stand in screen
 // coordinates; the manager updates and draws them bottom to top and routes input to them.
@@ -32,9 +32,9 @@ public:
     // one), then the deferred deletions.
     void UpdateFrame();
     void UpdateSmoothFrame(float fraction);
-    // Draws the visible widgets bottom to top into the frame, each translated and clipped
-    // to itself, children after their parent.
-    void DrawScreen(MemoryImage& frame);
+    // Draws the visible widgets bottom to top, children after their parent; each gets a
+    // copy of `screen` (in its default state) translated and clipped to the widget.
+    void DrawScreen(const Graphics& screen);
 
     // Input, in logical screen pixels. clickCount: 1 left, 2 left double, -1 right,
     // -2 right double, 3 middle.

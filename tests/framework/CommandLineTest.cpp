@@ -1,0 +1,121 @@
+#include "framework/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Sexy {
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption)
+{
+    CommandLineOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--fullscreen", "--no-3d", "--headless", "--debug-keys", "--data", "/d",
+                                  "--user-dir", "u", "--updates", "12", "--fixed-clock", "--seed", "4294967295",
+                                  "--script", "s.txt", "--screenshot", "f.png"},
+                                 o, error))
+        << error;
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.windowed);
+    EXPECT_TRUE(o.noThreeD);
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.debugKeys);
+    EXPECT_TRUE(o.fixedClock);
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.userDir, "u");
+    EXPECT_EQ(o.updates, 12);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.screenshotPath, "f.png");
+
+    CommandLineOptions last;
+    ASSERT_TRUE(ParseCommandLine({"--fullscreen", "--windowed"}, last, error));
+    EXPECT_TRUE(last.windowed) << "the later of the two screen options wins";
+    EXPECT_FALSE(last.fullscreen);
+}
+
+TEST(CommandLineTest, BadCommandLines)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"windowed"}, "unknown option windowed"},
+        {{"--data"}, "option --data needs a value"},
+        {{"--headless", "--screenshot"}, "option --screenshot needs a value"},
+        {{"--updates", "ten"}, "--updates needs a count from 0, not \"ten\""},
+        {{"--updates", "-1"}, "--updates needs a count from 0, not \"-1\""},
+        {{"--updates", "5x"}, "--updates needs a count from 0, not \"5x\""},
+        {{"--seed", "4294967296"}, "--seed needs a number from 0 to 4294967295, not \"4294967296\""},
+        {{"--seed", ""}, "--seed needs a number from 0 to 4294967295, not \"\""},
+    };
+    for (const Case& c : cases) {
+        CommandLineOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, o, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+std::vector<char*> Argv(std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return argv;
+}
+
+TEST(CommandLineDeathTest, BadOptionPrintsTheUsageAndExitsWith2)
+{
+    std::vector<std::string> args{"game", "--frobnicate"};
+    auto argv = Argv(args);
+    EXPECT_EXIT(SetCommandLine(static_cast<int>(argv.size()), argv.data()), testing::ExitedWithCode(2),
+                "game: unknown option --frobnicate\nUsage: game");
+}
+
+TEST(CommandLineDeathTest, MissingValueExitsWith2)
+{
+    std::vector<std::string> args{"game", "--updates"};
+    auto argv = Argv(args);
+    EXPECT_EXIT(SetCommandLine(static_cast<int>(argv.size()), argv.data()), testing::ExitedWithCode(2),
+                "needs a value");
+}
+
+TEST(CommandLineDeathTest, BadScriptExitsWith2BeforeAnythingRuns)
+{
+    const std::string script = testing::TempDir() + "cmdline_bad_script.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("1 move 5 5\n3 dance\n", f);
+    std::fclose(f);
+    std::vector<std::string> args{"game", "--script", script};
+    auto argv = Argv(args);
+    EXPECT_EXIT(SetCommandLine(static_cast<int>(argv.size()), argv.data()), testing::ExitedWithCode(2),
+                ":2: unknown command \"dance\"");
+}
+
+TEST(CommandLineDeathTest, HelpAndVersionExitWith0)
+{
+    std::vector<std::string> help{"game", "--help"};
+    auto helpArgv = Argv(help);
+    EXPECT_EXIT(SetCommandLine(static_cast<int>(helpArgv.size()), helpArgv.data()), testing::ExitedWithCode(0), "");
+    std::vector<std::string> version{"game", "--version", "--data", testing::TempDir()};
+    auto versionArgv = Argv(version);
+    EXPECT_EXIT(SetCommandLine(static_cast<int>(versionArgv.size()), versionArgv.data()), testing::ExitedWithCode(0),
+                "");
+}
+
+TEST(CommandLineDeathTest, UnusableDataFolderExitsWith2)
+{
+    std::vector<std::string> args{"game", "--data", "/nonexistent/folder/for/sure"};
+    auto argv = Argv(args);
+    EXPECT_EXIT(SetCommandLine(static_cast<int>(argv.size()), argv.data()), testing::ExitedWithCode(2),
+                "cannot use the data folder");
+}
+
+} // namespace
+} // namespace Sexy
