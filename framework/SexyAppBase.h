@@ -22,7 +22,6 @@ class Image;
 class MemoryImage;
 class MusicInterface;
 class ResourceManager;
-class Script;
 class SettingsStore;
 class SoundManager;
 class Widget;
@@ -186,22 +185,28 @@ private:
 
     // The pieces of RunMainLoop, also driven one by one by the headless driver.
     void StartLoading();
+    void RunLoadingThread();
     void RunUpdate();
     void RunSmoothUpdate(float fraction);
     void DrawFrame();
     void PresentFrame();
     void FinishMainLoop();
+    void QueueScriptInput(int update);
+    void SaveScriptShots(int update);
     void Dispatch(const InputEvent& event);
     void ShowQueuedErrors();
     void SaveScreenshot();
     void ApplySoundLevels();
+    void OpenSettings();
+    // The framework's own values, in their stored order.
+    void StoreFrameworkSettings(bool inProgress);
+    void CloseDown();
     bool IsMainThread() const;
 
-    std::unique_ptr<Backend> backend;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Backend> backend;
     std::unique_ptr<MemoryImage> frame;
-    std::unique_ptr<Script> script;
 
     std::thread::id mainThread;
     std::thread loadingThread;
@@ -213,9 +218,13 @@ private:
     bool shutdownDone = false;
     bool initialized = false;
     bool threeDEnabled = false;
+    bool focusMuted = false;
     int updatesRun = 0;
+    int preferredX = -1;
+    int preferredY = -1;
 
     std::vector<InputEvent> pendingEvents;
+    std::size_t nextScriptCommand = 0;
 
     mutable std::mutex errorMutex;
     std::vector<std::string> errorMessages;

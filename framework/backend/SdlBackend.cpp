@@ -1,0 +1,215 @@
+#include "framework/Backend.h"
+
+#include "framework/Image.h"
+#include "framework/MemoryImage.h"
+#include "framework/backend/HeadlessBackend.h"
+#include "framework/backend/SdlInput.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+
+namespace Sexy {
+
+namespace {
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct CursorDeleter {
+    void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// Cel 0 of the image, un-premultiplied, as an SDL colour cursor.
+std::unique_ptr<SDL_Cursor, CursorDeleter> MakeImageCursor(const Image& image, int hotX, int hotY)
+{
+    const Rect cel = image.GetFrameRect(0);
+    if (cel.IsEmpty())
+        return nullptr;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, cel.width, cel.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface)
+        return nullptr;
+    const std::uint32_t* bits = image.GetBits();
+    for (int row = 0; row < cel.height; ++row) {
+        auto* dest = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + row * surface->pitch);
+        for (int col = 0; col < cel.width; ++col) {
+            const Color c = StraightColor(bits[(cel.y + row) * image.GetWidth() + cel.x + col]);
+            dest[col] = (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+                        (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
+        }
+    }
+    return std::unique_ptr<SDL_Cursor, CursorDeleter>(SDL_CreateColorCursor(surface.get(), hotX, hotY));
+}
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override
+    {
+        Close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool IsHeadless() const override { return false; }
+
+    bool Open(const DisplaySettings& settings) override
+    {
+        const int x = settings.x >= 0 ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = settings.y >= 0 ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (!settings.windowed)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window.reset(SDL_CreateWindow(settings.title.c_str(), x, y, settings.width, settings.height, flags));
+        if (!window) {
+            std::cerr << "SDL_CreateWindow failed: " << SDL_GetError() << "\n";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1,
+                                          SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0)));
+        if (!renderer)
+            renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!renderer) {
+            std::cerr << "SDL_CreateRenderer failed: " << SDL_GetError() << "\n";
+            Close();
+            return false;
+        }
+        // Letterboxed at any window size; SDL also maps pointer positions back for us.
+        SDL_RenderSetLogicalSize(renderer.get(), settings.width, settings.height);
+        texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        settings.width, settings.height));
+        if (!texture) {
+            std::cerr << "SDL_CreateTexture failed: " << SDL_GetError() << "\n";
+            Close();
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void Close() override
+    {
+        if (!window)
+            return;
+        SDL_StopTextInput();
+        imageCursor.reset();
+        texture.reset();
+        renderer.reset();
+        window.reset();
+    }
+
+    void PollEvents(std::vector<InputEvent>& out) override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+            TranslateSdlEvent(event, out);
+    }
+
+    void Present(const MemoryImage& frame) override
+    {
+        if (!renderer)
+            return;
+        // The frame is opaque, so its premultiplied pixels are the straight ones.
+        SDL_UpdateTexture(texture.get(), nullptr, frame.GetBits(), frame.GetWidth() * 4);
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer.get());
+    }
+
+    void SetScreenMode(bool windowed) override
+    {
+        if (window)
+            SDL_SetWindowFullscreen(window.get(), windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void SetVSync(bool on) override
+    {
+        if (renderer)
+            SDL_RenderSetVSync(renderer.get(), on ? 1 : 0);
+    }
+
+    void ApplyCursor(const CursorState& state) override
+    {
+        if (haveCursor && state == lastCursor)
+            return;
+        const bool rebuild = !haveCursor || state.image != lastCursor.image || state.hotX != lastCursor.hotX ||
+                             state.hotY != lastCursor.hotY || state.generation != lastCursor.generation;
+        lastCursor = state;
+        haveCursor = true;
+        SDL_ShowCursor(state.visible ? SDL_ENABLE : SDL_DISABLE);
+        if (state.custom && state.image != nullptr) {
+            if (rebuild)
+                imageCursor = MakeImageCursor(*state.image, state.hotX, state.hotY);
+            if (imageCursor) {
+                SDL_SetCursor(imageCursor.get());
+                return;
+            }
+        }
+        auto& system = state.kind == 1 ? handCursor : arrowCursor;
+        if (!system)
+            system.reset(SDL_CreateSystemCursor(state.kind == 1 ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW));
+        SDL_SetCursor(system.get());
+    }
+
+    void WarpMouse(int x, int y) override
+    {
+        if (!window)
+            return;
+        int wx = x;
+        int wy = y;
+        SDL_RenderLogicalToWindow(renderer.get(), static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+        SDL_WarpMouseInWindow(window.get(), wx, wy);
+    }
+
+    void ShowMessageBox(const std::string& title, const std::string& text) override
+    {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window.get());
+    }
+
+    bool GetWindowPosition(int& x, int& y) const override
+    {
+        if (!window)
+            return false;
+        SDL_GetWindowPosition(window.get(), &x, &y);
+        return true;
+    }
+
+private:
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+    std::unique_ptr<SDL_Cursor, CursorDeleter> imageCursor;
+    std::unique_ptr<SDL_Cursor, CursorDeleter> arrowCursor;
+    std::unique_ptr<SDL_Cursor, CursorDeleter> handCursor;
+    CursorState lastCursor;
+    bool haveCursor = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> CreateBackend(bool headless)
+{
+    if (!headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (SDL_GetNumVideoDisplays() > 0)
+                return std::make_unique<SdlBackend>();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        std::cerr << "No display found (" << SDL_GetError() << "); running headless.\n";
+    }
+    return std::make_unique<HeadlessBackend>();
+}
+
+} // namespace Sexy
