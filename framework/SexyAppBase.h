@@ -3,7 +3,11 @@
 #include "framework/Backend.h"
 #include "framework/ButtonListener.h"
 #include "framework/DialogListener.h"
+#include "framework/MusicInterface.h"
+#include "framework/ResourceManager.h"
 #include "framework/ScoreService.h"
+#include "framework/SoundManager.h"
+#include "framework/WidgetManager.h"
 
 #include <array>
 #include <atomic>
@@ -20,12 +24,8 @@ class Buffer;
 class HeadlessDriver;
 class Image;
 class MemoryImage;
-class MusicInterface;
-class ResourceManager;
 class SettingsStore;
-class SoundManager;
 class Widget;
-class WidgetManager;
 
 // The application base: window, main loop, loading thread, settings, cursors, sound and the
 // widget manager. The game's application object derives from it; there is one instance.
