@@ -295,3 +295,7 @@ void ImageFont::DrawString(Graphics& g, int x, int y, std::string_view utf8) con
 }
 
 } // namespace Sexy
+
+// fontconfig keeps its configuration and caches for the life of the process; a leak checker
+// (the sanitizer builds) should not report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
