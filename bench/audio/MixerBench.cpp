@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,16 +43,17 @@ void MixOneSecond(benchmark::State& state)
 
     constexpr int kBlock = 1024;
     std::vector<int16_t> block(kBlock * Sexy::kMixChannels);
+    std::chrono::duration<double> spent{0.0};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (int done = 0; done < Sexy::kMixRate; done += kBlock) {
             mixer.Mix(block.data(), std::min(kBlock, Sexy::kMixRate - done));
             benchmark::DoNotOptimize(block.data());
         }
+        spent += std::chrono::steady_clock::now() - start;
     }
-    // Each iteration is one second of audio, so the time per iteration is the share of real time.
-    state.counters["realtime_percent"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 100.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Each iteration is one second of audio, so its time in seconds is the share of real time.
+    state.counters["realtime_percent"] = 100.0 * spent.count() / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(MixOneSecond)->Unit(benchmark::kMillisecond);
