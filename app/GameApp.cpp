@@ -1,0 +1,87 @@
+#include "app/GameApp.h"
+
+#include <algorithm>
+
+namespace Sexy {
+
+namespace {
+
+enum MapFeature { FEATURE_BUGABOO = 0, FEATURE_KNIGHT = 1, FEATURE_DRAGON = 2, FEATURE_SUN = 3, FEATURE_GUN = 4 };
+
+enum MapObjectType { OBJECT_BUGABOO = 19, OBJECT_GUN = 20, OBJECT_SUN = 21 };
+
+constexpr int32_t kKnightMonumentCell = 18;
+
+} // namespace
+
+void GameApp::ReportLoadFailure(const std::string& logText, const std::string& boxText) {
+    loadFailed = true;
+    LogMessage(logText, LOG_ERROR, log);
+    ShowErrorMessage(boxText);
+    ShutDownApp();
+}
+
+void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame) {
+    const std::string path = "media/maps/" + name + ".map";
+    LevelMap& target = forMiniGame ? miniGameMap : levelMap;
+    std::string mapError;
+    const bool mapRead = target.ReadFile(path, mapError);
+
+    if (!forMiniGame) {
+        mapDecorations.clear();
+        miscImageCache.clear();
+    }
+    std::fill(std::begin(mapFeatureFlags), std::end(mapFeatureFlags), 0);
+
+    if (!mapRead) {
+        ReportLoadFailure("Can't load map " + path + ": " + mapError, "There was an error loading the map");
+        return;
+    }
+
+    if (!target.backgroundName.empty()) {
+        target.background.reset();
+        const std::string backgroundPath = "media/backgrounds/" + name;
+        target.background = LoadImageFile(backgroundPath, true);
+        if (!target.background)
+            ReportLoadFailure("Can't find background " + backgroundPath, "There was an error loading background");
+    }
+
+    for (const MapObjectRecord& object : target.objects) {
+        if (object.type == OBJECT_BUGABOO)
+            mapFeatureFlags[FEATURE_BUGABOO] = 1;
+        else if (object.type == OBJECT_GUN)
+            mapFeatureFlags[FEATURE_GUN] = 1;
+        else if (object.type == OBJECT_SUN)
+            mapFeatureFlags[FEATURE_SUN] = 1;
+
+        const bool cached = std::any_of(miscImageCache.begin(), miscImageCache.end(),
+                                        [&](const MiscImageEntry& entry) { return entry.name == object.name; });
+        if (!cached) {
+            const std::string imagePath = "media/misc/" + object.name;
+            std::unique_ptr<MemoryImage> image = LoadImageFile(imagePath, true);
+            if (!image) {
+                const std::string text = "There was an error loading the file: " + imagePath;
+                ReportLoadFailure(text, text);
+                return;
+            }
+            image->ConvertToPalette();
+            image->SetFrameGrid(object.frameCount);
+            miscImageCache.push_back({object.name, std::move(image)});
+        }
+
+        MapDecoration decoration;
+        decoration.frameCount = object.frameCount;
+        decoration.idlePauseMax = object.idlePauseMax;
+        decoration.frameInterval = object.frameInterval;
+        decoration.repeatMax = object.repeatMax;
+        decoration.type = object.type;
+        mapDecorations.push_back(decoration);
+    }
+
+    if (std::find(target.cellTypes.begin(), target.cellTypes.end(), kKnightMonumentCell) != target.cellTypes.end())
+        mapFeatureFlags[FEATURE_KNIGHT] = 1;
+    if (target.dragonCell >= 0)
+        mapFeatureFlags[FEATURE_DRAGON] = 1;
+}
+
+} // namespace Sexy
