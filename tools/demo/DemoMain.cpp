@@ -1,0 +1,11 @@
+#include "framework/CommandLine.h"
+#include "tools/demo/DemoApp.h"
+
+int main(int argc, char** argv)
+{
+    Sexy::SetCommandLine(argc, argv);
+    Sexy::Demo::DemoApp app;
+    app.InitApp();
+    app.RunMainLoop();
+    return 0;
+}
