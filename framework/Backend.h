@@ -72,7 +72,6 @@ public:
     virtual void PollEvents(std::vector<InputEvent>& out) = 0;
     virtual void Present(const MemoryImage& frame) = 0;
     virtual void SetScreenMode(bool windowed) = 0;
-    virtual void SetVSync(bool on) = 0;
     virtual void ApplyCursor(const CursorState& cursor) = 0;
     // The move comes back through PollEvents like a real one.
     virtual void WarpMouse(int x, int y) = 0;

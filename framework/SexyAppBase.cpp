@@ -559,14 +559,15 @@ bool SexyAppBase::IsMainThread() const
 void SexyAppBase::ShowErrorMessage(const std::string& text)
 {
     std::cerr << text << std::endl;
-    const std::lock_guard lock(errorMutex);
-    errorMessages.push_back(text);
     // Before the window exists we cannot know whether there will be one: keep the box for later.
-    if (backend == nullptr || !IsMainThread()) {
-        queuedErrorBoxes.push_back(text);
-        return;
+    const bool showNow = IsMainThread() && backend != nullptr;
+    {
+        const std::lock_guard lock(errorMutex);
+        errorMessages.push_back(text);
+        if (!showNow)
+            queuedErrorBoxes.push_back(text);
     }
-    if (!backend->IsHeadless())
+    if (showNow && !backend->IsHeadless())
         backend->ShowMessageBox(title, text);
 }
 

@@ -13,7 +13,6 @@ public:
     void PollEvents(std::vector<InputEvent>& out) override;
     void Present(const MemoryImage& frame) override;
     void SetScreenMode(bool windowed) override { display.windowed = windowed; }
-    void SetVSync(bool on) override { display.vsync = on; }
     void ApplyCursor(const CursorState& state) override { cursor = state; }
     void WarpMouse(int x, int y) override;
     void ShowMessageBox(const std::string& /*title*/, const std::string& /*text*/) override {}

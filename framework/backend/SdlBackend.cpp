@@ -58,6 +58,9 @@ public:
     {
         Close();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last one out lets SDL free what it keeps for itself (D-Bus and the like).
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
     }
 
     bool IsHeadless() const override { return false; }
@@ -132,12 +135,6 @@ public:
     {
         if (window)
             SDL_SetWindowFullscreen(window.get(), windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-
-    void SetVSync(bool on) override
-    {
-        if (renderer)
-            SDL_RenderSetVSync(renderer.get(), on ? 1 : 0);
     }
 
     void ApplyCursor(const CursorState& state) override

@@ -239,6 +239,20 @@ TEST_F(AppBaseTest, CursorFollowsKindCustomSwitchHoverAndVisibility)
     app.widgetManager->RemoveWidget(&link);
 }
 
+TEST_F(AppBaseTest, StepsDrawAndPresentFramesAndFinishClosesTheBackend)
+{
+    TestApp app;
+    app.InitApp();
+    HeadlessDriver driver(app);
+    driver.Step(3);
+    driver.Step(2, false);
+    EXPECT_EQ(driver.GetUpdateCount(), 5);
+    EXPECT_EQ(driver.GetBackend()->GetPresentedFrames(), 3);
+    EXPECT_EQ(driver.Draw().GetPixel(10, 10), gColorBlack) << "nothing drawn over the cleared frame";
+    driver.Finish();
+    EXPECT_FALSE(driver.GetBackend()->IsOpen());
+}
+
 TEST_F(AppBaseTest, ScreenModeAndThreeD)
 {
     TestApp app;
