@@ -120,6 +120,14 @@ TEST_F(MusicInterfaceTest, FadeInWithAnOffsetRestartsThereFromSilence)
     music().PlaySong(0, 1.5, true);
     EXPECT_DOUBLE_EQ(music().GetSongVolume(0), 1.0);
     EXPECT_NEAR(music().GetSongPosition(0), 1.5, 0.001);
+    // PlaySong with -1 goes on from there, at full volume.
+    music().FadeSongOut(0, false, 0.1);
+    Step(10);
+    music().PlaySong(0, -1, true);
+    EXPECT_DOUBLE_EQ(music().GetSongVolume(0), 1.0);
+    EXPECT_NEAR(music().GetSongPosition(0), 1.6, 0.001);
+    Step(1);
+    EXPECT_DOUBLE_EQ(music().GetSongVolume(0), 1.0);
 }
 
 TEST_F(MusicInterfaceTest, LoopingSongRestartsAtZeroAndAnOtherEnds)
