@@ -21,7 +21,8 @@ struct SongObservation {
 
 // Songs streamed from Ogg Vorbis files, several at once, each with its own volume (0..1,
 // times the music level). Fades move once per fixed update (StepFades), never in the
-// audio callback. Calls about a song id that was never loaded do nothing.
+// audio callback. Calls about a song id that was never loaded do nothing. Used from the
+// main thread only; the audio callback reaches the songs through the mixer, under its lock.
 class MusicInterface {
 public:
     explicit MusicInterface(Mixer& mixer);
