@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tools/soundgen/Signal.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace soundgen {
+
+// One file of the data folder and how it is made.
+struct Piece {
+    enum class Ending { OneShot, Loop };
+
+    std::string path; // relative to the data folder
+    std::function<Signal()> make;
+    Ending ending;
+    float peak;    // loudest sample after finishing, of full scale
+    float quality; // Vorbis quality
+};
+
+// Every sound of the "Game" group and the four songs.
+std::vector<Piece> Catalogue();
+
+// The file of a sound id: "SOUND_SHOOT_AIR1" -> "media/sounds/shoot_air1.ogg".
+std::string SoundPath(const std::string& id);
+
+// Fades a one-shot's edges and sets the level; a loop keeps its edges untouched.
+Signal Finish(const Piece& piece);
+
+} // namespace soundgen
