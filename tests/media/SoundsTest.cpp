@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -312,18 +313,32 @@ TEST(Sounds, EverySoundOfTheManifestIsThere)
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file(manifest.c_str())) << manifest;
     std::vector<std::string> ids;
-    for (const pugi::xpath_node& node : document.select_nodes("//Sound")) {
-        const std::string id = node.node().attribute("id").value();
-        std::string path = node.node().attribute("path").value();
-        SCOPED_TRACE(id);
-        ids.push_back(id);
-        std::replace(path.begin(), path.end(), '\\', '/');
-        if (fs::path(path).extension().empty())
-            path += ".ogg";
-        EXPECT_TRUE(Decode(DataPath(path))) << path << " is missing or not Ogg Vorbis";
+    for (const pugi::xml_node& group : document.child("ResourceManifest").children("Resources")) {
+        // A SetDefaults holds for the elements after it in its group.
+        std::string folder, prefix;
+        for (const pugi::xml_node& element : group.children()) {
+            if (std::string_view(element.name()) == "SetDefaults") {
+                folder = element.attribute("path").value();
+                prefix = element.attribute("idprefix").value();
+                continue;
+            }
+            if (std::string_view(element.name()) != "Sound")
+                continue;
+            const std::string id = prefix + element.attribute("id").value();
+            SCOPED_TRACE(id);
+            ids.push_back(id);
+            std::string path = element.attribute("path").value();
+            if (!folder.empty() && !path.empty() && path.front() != '/')
+                path = folder + "/" + path;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            if (fs::path(path).extension().empty())
+                path += ".ogg";
+            EXPECT_TRUE(Decode(DataPath(path))) << path << " is missing or not Ogg Vorbis";
+        }
     }
     for (const SoundCase& sound : kSounds)
         EXPECT_NE(std::find(ids.begin(), ids.end(), sound.id), ids.end()) << sound.id << " is not in the manifest";
+    EXPECT_EQ(ids.size(), std::size(kSounds)) << "the manifest names sounds the game does not bind";
 }
 
 std::string ReadBytes(const fs::path& path)
