@@ -264,6 +264,7 @@ void SexyAppBase::FinishMainLoop()
         if (!ImageLib::WritePNG(*frame, screenshot))
             std::cerr << "Cannot write the screenshot " << screenshot << "\n";
     }
+    RemoveAllDialogs();
     widgetManager->FlushDeletions();
     shuttingDown = true;
     if (loadingThread.joinable())

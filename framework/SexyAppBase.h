@@ -20,6 +20,7 @@
 namespace Sexy {
 
 class AudioSystem;
+class Dialog;
 class Buffer;
 class HeadlessDriver;
 class Image;
@@ -78,6 +79,24 @@ public:
     virtual void WriteSettings();
 
     void OnDialogButtonActivated(int dialogId, int buttonId) override;
+
+    // ---- Dialogs ----
+
+    // The factory behind ShowDialog; the game makes its own dialogs look its way.
+    virtual Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                                 const std::string& footer, int buttonMode);
+    Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                       const std::string& footer, int buttonMode);
+    // An open dialog of that id is removed first (the same one again: nothing); the dialog goes
+    // on top of every widget and takes the focus. The application owns it from here.
+    void OpenDialog(int id, Dialog* dialog);
+    Dialog* FindDialog(int id) const;
+    // Absent: nothing. The dialog is deleted after the current update or dispatch; a focus
+    // it held (or its widgets held) passes to the topmost remaining dialog, else back to the
+    // widget that had it when the dialog opened.
+    void RemoveDialog(Dialog* dialog);
+    void RemoveDialogById(int id);
+    int CountOpenDialogs() const { return static_cast<int>(openDialogs.size()); }
 
     // ---- Widgets and errors ----
 
@@ -195,6 +214,8 @@ private:
     void SaveScriptShots(int update);
     void Dispatch(const InputEvent& event);
     void ShowQueuedErrors();
+    void RemoveAllDialogs();
+    bool IsManaged(const Widget* widget) const;
     void SaveScreenshot();
     void ApplySoundLevels();
     void OpenSettings();
@@ -224,6 +245,14 @@ private:
     int preferredY = -1;
 
     std::vector<InputEvent> pendingEvents;
+
+    struct OpenDialogEntry {
+        int id;
+        Dialog* dialog;
+        // Where the focus goes back to when the dialog closes with it.
+        Widget* focusBefore;
+    };
+    std::vector<OpenDialogEntry> openDialogs;
     std::size_t nextScriptCommand = 0;
 
     mutable std::mutex errorMutex;
