@@ -11,6 +11,14 @@ namespace Sexy {
 
 namespace {
 
+void QuitAudio()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last one out lets SDL free what it keeps for itself.
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
+}
+
 class SdlAudioDevice final : public AudioDevice {
 public:
     explicit SdlAudioDevice(SDL_AudioDeviceID device) : device_(device) { SDL_PauseAudioDevice(device_, 0); }
@@ -18,7 +26,7 @@ public:
     {
         // Closing waits for a running callback, so the mixer is free afterwards.
         SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
     }
 
 private:
@@ -41,7 +49,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& error)
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     if (driver == nullptr || std::strcmp(driver, "dummy") == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         error = "no audio: only the dummy driver is available";
         return nullptr;
     }
@@ -56,7 +64,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& error)
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
         error = std::string("cannot open the audio device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         return nullptr;
     }
     return std::make_unique<SdlAudioDevice>(device);
