@@ -26,7 +26,7 @@ void HeadlessBackend::WarpMouse(int x, int y)
     move.kind = InputEvent::Kind::MouseMove;
     move.x = x;
     move.y = y;
-    queued.push_back(move);
+    QueueEvent(move);
 }
 
 } // namespace Sexy

@@ -310,3 +310,56 @@ TEST_F(AppBaseTest, F12IsAnOrdinaryKeyWithoutAWindow)
 
 } // namespace
 } // namespace Sexy
+
+namespace Sexy {
+namespace {
+
+// A short mono 16-bit WAV file.
+std::string WriteBeep(const TempFolder& folder)
+{
+    const int samples = 441;
+    std::string wav = "RIFF";
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        wav += static_cast<char>(v & 0xFF);
+        wav += static_cast<char>(v >> 8);
+    };
+    u32(36 + samples * 2);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i % 20 < 10) ? 8000 : -8000));
+    return folder.Write("beep.wav", wav);
+}
+
+TEST_F(AppBaseTest, SoundsAndLevelsGoThroughTheAudioSystem)
+{
+    TestApp app;
+    app.InitApp();
+    HeadlessDriver driver(app);
+    ASSERT_TRUE(app.soundManager->LoadSound(3, WriteBeep(environment.folder)));
+    app.PlaySound(3);
+    app.PlaySound(99); // unknown: nothing
+    EXPECT_EQ(driver.TakeStartedSounds(), std::vector<int>{3});
+    app.SetEffectsLevel(0.5);
+    app.SetMusicLevel(1.5);
+    EXPECT_DOUBLE_EQ(app.soundManager->GetVolume(), 0.5);
+    EXPECT_DOUBLE_EQ(app.musicInterface->GetVolume(), 1.0) << "levels are clamped to 0..1";
+    EXPECT_TRUE(driver.ObserveSongs().empty());
+    driver.Step(2, false);
+    driver.Finish();
+}
+
+} // namespace
+} // namespace Sexy
