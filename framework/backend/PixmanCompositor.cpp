@@ -2,6 +2,7 @@
 #include "framework/Compositor.h"
 
 #include "framework/MemoryImage.h"
+#include "framework/backend/TransformedBlit.h"
 
 #include <pixman.h>
 
@@ -70,6 +71,15 @@ void FillRects(MemoryImage& dest, const Rect* rects, int count, std::uint32_t co
 
 void DrawImage(MemoryImage& dest, const ImageDraw& draw)
 {
+    const bool moved = IsWholeTranslation(draw.partToDest);
+    Transform2D inverse;
+    if (!moved && !draw.partToDest.Inverted(inverse))
+        return;
+    if (!moved && draw.edges != Edges::Tile) {
+        DrawTransformed(dest, draw, inverse);
+        return;
+    }
+
     const Image& image = *draw.image;
     const Rect& part = draw.part;
     const int stride = image.GetWidth();
@@ -100,13 +110,10 @@ void DrawImage(MemoryImage& dest, const ImageDraw& draw)
     const PixmanImage target = WrapDest(dest);
     int srcX = area.x;
     int srcY = area.y;
-    if (IsWholeTranslation(draw.partToDest)) {
+    if (moved) {
         srcX -= static_cast<int>(draw.partToDest.m02);
         srcY -= static_cast<int>(draw.partToDest.m12);
     } else {
-        Transform2D inverse;
-        if (!draw.partToDest.Inverted(inverse))
-            return;
         pixman_transform_t t;
         const auto fixed = [](double v) { return pixman_double_to_fixed(v); };
         t.matrix[0][0] = fixed(inverse.m00);
