@@ -1,0 +1,369 @@
+#include "tools/imagegen/Figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace imagegen {
+
+namespace {
+
+struct Vec {
+    double x, y;
+};
+
+Vec Add(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec Scale(Vec a, double s) { return {a.x * s, a.y * s}; }
+
+void Limb(cairo_t* cr, Vec from, Vec to, double width, const Rgb& colour)
+{
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    SetColor(cr, Darker(colour, 0.6));
+    cairo_set_line_width(cr, width + 1.4);
+    cairo_stroke(cr);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    SetColor(cr, colour);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    // Light stripe along the limb for roundness.
+    cairo_move_to(cr, from.x - width * 0.18, from.y);
+    cairo_line_to(cr, to.x - width * 0.18, to.y);
+    SetColor(cr, WithAlpha(Lighter(colour, 0.5), 0.45 * colour.a));
+    cairo_set_line_width(cr, width * 0.3);
+    cairo_stroke(cr);
+}
+
+void DrawToolAt(cairo_t* cr, Tool tool, Vec hand, double angle, const Outfit& o)
+{
+    if (tool == Tool::None)
+        return;
+    Saved s(cr);
+    cairo_translate(cr, hand.x, hand.y);
+    cairo_rotate(cr, angle);
+    switch (tool) {
+    case Tool::Hammer:
+        cairo_move_to(cr, 0, 2);
+        cairo_line_to(cr, 0, -7);
+        SetColor(cr, Hex(0x7A4A22));
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        RoundedRect(cr, -3, -9.5, 6, 3.2, 0.8);
+        FillShaded(cr, Hex(0x9AA3AD), -9.5, -6.3, 0.8);
+        break;
+    case Tool::Sword:
+        cairo_move_to(cr, 0, 1);
+        cairo_line_to(cr, 0, -13);
+        SetColor(cr, Hex(0x303840));
+        cairo_set_line_width(cr, 2.6);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, 0, -13);
+        SetColor(cr, Hex(0xE8EEF4));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, -2.6, -0.5);
+        cairo_line_to(cr, 2.6, -0.5);
+        SetColor(cr, Hex(0xD4A017));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        break;
+    case Tool::Club:
+        cairo_move_to(cr, 0, 2);
+        cairo_line_to(cr, 0, -9);
+        SetColor(cr, Hex(0x5C3A1A));
+        cairo_set_line_width(cr, 3.2);
+        cairo_stroke(cr);
+        EllipsePath(cr, 0, -9, 2.6, 3.2);
+        FillBall(cr, Hex(0x7A5028), 0, -9, 3.2, 0.8);
+        break;
+    case Tool::Spear:
+        cairo_move_to(cr, 0, 5);
+        cairo_line_to(cr, 0, -14);
+        SetColor(cr, Hex(0x6A4524));
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 0, -18);
+        cairo_line_to(cr, 1.8, -13.5);
+        cairo_line_to(cr, -1.8, -13.5);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xB8C0C8), -18, -13, 0.7);
+        break;
+    case Tool::Staff:
+        cairo_move_to(cr, 0, 5);
+        cairo_line_to(cr, 0, -13);
+        SetColor(cr, Hex(0x4A3018));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        Glow(cr, 0, -14, 4, WithAlpha(o.hat, 0.8));
+        cairo_arc(cr, 0, -14, 1.8, 0, 2 * kPi);
+        FillBall(cr, o.hat, 0, -14, 1.8, 0.5);
+        break;
+    case Tool::None:
+        break;
+    }
+}
+
+void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec fwd, Vec lat)
+{
+    const double cosF = std::cos(facing * kPi / 180);
+    const bool back = cosF > 0.35;
+    // Long hair falls behind the head.
+    if (o.head == Headgear::LongHair) {
+        RoundedRect(cr, c.x - r * 1.05 - fwd.x * 1.5, c.y - r * 0.3, r * 2.1, r * 1.9, r * 0.6);
+        FillShaded(cr, o.hair, c.y - r, c.y + r * 1.6, 0.9);
+    }
+    cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
+    FillBall(cr, o.head == Headgear::Skull ? Hex(0xE8E2D0) : o.skin, c.x, c.y, r, 1.0);
+
+    auto hairCap = [&](const Rgb& colour, double drop) {
+        Saved s(cr);
+        cairo_arc(cr, c.x, c.y, r + 0.6, 0, 2 * kPi);
+        cairo_clip(cr);
+        if (back) {
+            cairo_arc(cr, c.x, c.y - drop * 0.2, r * 1.02, 0, 2 * kPi);
+        } else {
+            cairo_arc(cr, c.x - fwd.x * r * 0.55, c.y - r * 0.55 - drop, r * 1.05, 0, 2 * kPi);
+        }
+        FillBall(cr, colour, c.x, c.y - r * 0.4, r * 1.1, 0);
+    };
+    switch (o.head) {
+    case Headgear::Hair:
+    case Headgear::LongHair:
+        hairCap(o.hair, 0);
+        break;
+    case Headgear::Hood:
+        hairCap(o.hat, -0.8);
+        break;
+    case Headgear::Bald:
+    case Headgear::Skull:
+    case Headgear::Horns:
+        break;
+    case Headgear::HardHat:
+    case Headgear::Helmet:
+        break;
+    }
+    // Face.
+    if (!back) {
+        for (const int side : {-1, 1}) {
+            const double depth = lat.y * side;
+            const bool frontish = cosF < -0.2;
+            if (!frontish && depth < 0.05)
+                continue;
+            const double ex = c.x + fwd.x * r * 0.55 + lat.x * side * r * 0.38;
+            const double ey = c.y + r * 0.05;
+            if (o.head == Headgear::Skull) {
+                EllipsePath(cr, ex, ey, r * 0.22, r * 0.26);
+                SetColor(cr, Hex(0x201010));
+                cairo_fill(cr);
+                Glow(cr, ex, ey, r * 0.25, Hex(0xFF3020, 0.9));
+            } else {
+                EllipsePath(cr, ex, ey, r * 0.16, r * 0.2);
+                SetColor(cr, o.eyes);
+                cairo_fill(cr);
+                cairo_arc(cr, ex - r * 0.05, ey - r * 0.07, r * 0.06, 0, 2 * kPi);
+                SetColor(cr, Hex(0xFFFFFF, 0.9));
+                cairo_fill(cr);
+            }
+        }
+        if (o.fangs && cosF < -0.2) {
+            for (const int side : {-1, 1}) {
+                const double fx = c.x + fwd.x * r * 0.5 + side * r * 0.25;
+                cairo_move_to(cr, fx - r * 0.1, c.y + r * 0.45);
+                cairo_line_to(cr, fx, c.y + r * 0.8);
+                cairo_line_to(cr, fx + r * 0.1, c.y + r * 0.45);
+                cairo_close_path(cr);
+                SetColor(cr, Hex(0xFFFFF0));
+                cairo_fill(cr);
+            }
+        }
+    }
+    // Headgear on top.
+    if (o.head == Headgear::HardHat) {
+        cairo_arc(cr, c.x, c.y - r * 0.15, r * 1.02, kPi, 2 * kPi);
+        cairo_close_path(cr);
+        FillShaded(cr, o.hat, c.y - r * 1.2, c.y, 0.9);
+        EllipsePath(cr, c.x + fwd.x * r * 0.35, c.y - r * 0.12, r * 1.25, r * 0.28);
+        FillShaded(cr, Darker(o.hat, 0.1), c.y - r * 0.4, c.y + r * 0.2, 0.8);
+    } else if (o.head == Headgear::Helmet) {
+        cairo_arc(cr, c.x, c.y - r * 0.05, r * 1.08, kPi * 0.95, kPi * 2.05);
+        cairo_close_path(cr);
+        FillShaded(cr, o.hat, c.y - r * 1.2, c.y + r * 0.3, 0.9);
+        if (!back) {
+            cairo_move_to(cr, c.x + fwd.x * r * 0.5 - r * 0.6 * std::fabs(lat.x), c.y + r * 0.1);
+            cairo_line_to(cr, c.x + fwd.x * r * 0.5 + r * 0.6 * std::fabs(lat.x), c.y + r * 0.1);
+            SetColor(cr, Hex(0x202428));
+            cairo_set_line_width(cr, r * 0.25);
+            cairo_stroke(cr);
+        }
+        // Plume.
+        cairo_move_to(cr, c.x, c.y - r * 1.05);
+        cairo_curve_to(cr, c.x - fwd.x * r * 1.2, c.y - r * 2.0, c.x - fwd.x * r * 2.2, c.y - r * 1.4,
+                       c.x - fwd.x * r * 2.0 - 0.5, c.y - r * 0.6);
+        SetColor(cr, Hex(0xD8242C));
+        cairo_set_line_width(cr, r * 0.5);
+        cairo_stroke(cr);
+    } else if (o.head == Headgear::Horns) {
+        for (const int side : {-1, 1}) {
+            const double hx = c.x + side * r * 0.7;
+            cairo_move_to(cr, hx - side * r * 0.25, c.y - r * 0.6);
+            cairo_curve_to(cr, hx + side * r * 0.5, c.y - r * 1.0, hx + side * r * 0.6, c.y - r * 1.5,
+                           hx + side * r * 0.3, c.y - r * 1.9);
+            cairo_line_to(cr, hx + side * r * 0.1, c.y - r * 0.75);
+            cairo_close_path(cr);
+            FillShaded(cr, Hex(0xEDE3C8), c.y - r * 1.9, c.y - r * 0.6, 0.8);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose pose)
+{
+    const double a = facing * kPi / 180;
+    const Vec fwd{-std::sin(a), -std::cos(a) * 0.45};  // walking direction on the ground
+    const Vec lat{std::cos(a), -std::sin(a) * 0.35};   // the figure's right-hand side
+    const double cycle = 2 * kPi * phase;
+
+    double swing = 0;
+    double bob = 0;
+    double jump = 0;
+    if (pose == Pose::Walk) {
+        swing = std::sin(cycle);
+        bob = std::fabs(std::cos(cycle)) * 1.1;
+    } else if (pose == Pose::Cheer) {
+        jump = std::max(0.0, std::sin(cycle)) * 4.5;
+    } else if (pose == Pose::Fight) {
+        swing = std::sin(cycle) * 0.3;
+    } else if (pose == Pose::Talk) {
+        bob = std::max(0.0, std::sin(cycle * 2)) * 0.5;
+    }
+    const double lift = jump + bob;
+    const double w = o.girth;
+    const Vec hip{0, -12 - lift};
+    const Vec neck{0, -24 - lift};
+    const double headR = 5.6 * o.headSize;
+    const Vec head{fwd.x * 0.8, -29.5 - lift - (o.headSize - 1) * 3};
+
+    struct Part {
+        double depth;
+        std::function<void()> draw;
+    };
+    std::vector<Part> parts;
+
+    // Legs.
+    for (const int side : {-1, 1}) {
+        const double stride = swing * side * 4.0;
+        Vec hipPos = Add(hip, Scale(lat, side * 2.6 * w));
+        Vec foot = Add(Add(Vec{0, -jump}, Scale(lat, side * 2.8 * w)), Scale(fwd, stride));
+        foot.y -= std::max(0.0, -std::cos(cycle) * side) * (pose == Pose::Walk ? 1.6 : 0);
+        const double depth = lat.y * side + fwd.y * stride * 0.1;
+        parts.push_back({depth, [=, &o] {
+                             if (!o.dress)
+                                 Limb(cr, hipPos, foot, 3.4 * w, o.legs);
+                             else
+                                 Limb(cr, {hipPos.x, hipPos.y + 3}, foot, 2.2, o.skin);
+                             EllipsePath(cr, foot.x + fwd.x * 1.2, foot.y - 0.6, 2.3 * w, 1.5);
+                             FillShaded(cr, o.shoes, foot.y - 2, foot.y + 1, 0.8);
+                         }});
+    }
+    // Cape behind the body.
+    if (o.cape) {
+        parts.push_back({std::cos(a) > 0.2 ? 5.0 : -5.0, [=, &o] {
+                             cairo_move_to(cr, neck.x - 5 * w, neck.y + 1);
+                             cairo_line_to(cr, neck.x + 5 * w, neck.y + 1);
+                             cairo_line_to(cr, hip.x + 6 * w - fwd.x * 3, hip.y + 6);
+                             cairo_line_to(cr, hip.x - 6 * w - fwd.x * 3, hip.y + 6);
+                             cairo_close_path(cr);
+                             FillShaded(cr, Hex(0xA01828), neck.y, hip.y + 6, 0.9);
+                         }});
+    }
+    // Torso.
+    parts.push_back({0, [=, &o] {
+                         if (o.dress) {
+                             cairo_move_to(cr, neck.x - 3.6 * w, neck.y);
+                             cairo_line_to(cr, neck.x + 3.6 * w, neck.y);
+                             cairo_line_to(cr, hip.x + 6.5 * w, hip.y + 5);
+                             cairo_line_to(cr, hip.x - 6.5 * w, hip.y + 5);
+                             cairo_close_path(cr);
+                             FillShaded(cr, o.shirt, neck.y, hip.y + 5, 1.0);
+                         } else {
+                             RoundedRect(cr, -4.6 * w, neck.y, 9.2 * w, hip.y - neck.y + 2, 3.2 * w);
+                             FillShaded(cr, o.shirt, neck.y, hip.y + 2, 1.0);
+                         }
+                         if (o.belt) {
+                             cairo_move_to(cr, -4.4 * w, hip.y - 1);
+                             cairo_line_to(cr, 4.4 * w, hip.y - 1);
+                             SetColor(cr, Hex(0x5A3A1A));
+                             cairo_set_line_width(cr, 1.6);
+                             cairo_stroke(cr);
+                             cairo_rectangle(cr, fwd.x * 2 - 1, hip.y - 2, 2, 2);
+                             SetColor(cr, Hex(0xE0B030));
+                             cairo_fill(cr);
+                         }
+                     }});
+    // Shield on the left arm.
+    if (o.shield) {
+        const double depth = lat.y * -1 + 0.5;
+        parts.push_back({depth, [=] {
+                             const Vec c = Add(Add(neck, Vec{0, 6}), Scale(lat, -5.5 * w));
+                             Saved s(cr);
+                             cairo_translate(cr, c.x + fwd.x * 1.5, c.y);
+                             cairo_scale(cr, 0.6 + 0.4 * std::fabs(lat.x), 1.0);
+                             cairo_move_to(cr, -4, -4);
+                             cairo_line_to(cr, 4, -4);
+                             cairo_curve_to(cr, 4, 2, 2, 4, 0, 6);
+                             cairo_curve_to(cr, -2, 4, -4, 2, -4, -4);
+                             cairo_close_path(cr);
+                             FillShaded(cr, Hex(0x2850A8), -4, 6, 0.9);
+                             cairo_move_to(cr, 0, -3);
+                             cairo_line_to(cr, 0, 4.5);
+                             cairo_move_to(cr, -3, -1);
+                             cairo_line_to(cr, 3, -1);
+                             SetColor(cr, Hex(0xF0D040));
+                             cairo_set_line_width(cr, 1.1);
+                             cairo_stroke(cr);
+                         }});
+    }
+    // Arms.
+    for (const int side : {-1, 1}) {
+        const Vec shoulder = Add(Add(neck, Vec{0, 2}), Scale(lat, side * 4.6 * w));
+        Vec hand;
+        double toolAngle = 0;
+        if (pose == Pose::Cheer) {
+            const double up = 0.6 + 0.4 * std::sin(cycle + side);
+            hand = Add(shoulder, Vec{side * lat.x * 2.5 + side * 1.5, -7 * up - 1});
+        } else if (pose == Pose::Talk && side == -1) {
+            const double g = std::sin(cycle * 2);
+            hand = Add(shoulder, Vec{fwd.x * 4 + g * 1.5, 3 - g * 2.5});
+        } else if (pose == Pose::Fight && side == 1) {
+            const double strike = std::sin(cycle);
+            hand = Add(shoulder, Add(Scale(fwd, 4 + strike * 2), Vec{0, 2 - strike * 5}));
+            toolAngle = -fwd.x * (0.6 + strike * 1.1);
+        } else {
+            const double armSwing = pose == Pose::Walk ? -swing * side * 3.0 : 0;
+            hand = Add(Add(shoulder, Vec{0, 8}), Scale(fwd, armSwing));
+            toolAngle = fwd.x * 0.5;
+        }
+        const double depth = lat.y * side + 0.2;
+        const bool holds = side == 1 && o.tool != Tool::None;
+        parts.push_back({depth, [=, &o] {
+                             if (holds && toolAngle != 0 && pose != Pose::Fight)
+                                 DrawToolAt(cr, o.tool, hand, toolAngle, o);
+                             Limb(cr, shoulder, hand, 2.6 * w, o.shirt);
+                             cairo_arc(cr, hand.x, hand.y, 1.5 * w, 0, 2 * kPi);
+                             FillBall(cr, o.skin, hand.x, hand.y, 1.5 * w, 0.7);
+                             if (holds && (toolAngle == 0 || pose == Pose::Fight))
+                                 DrawToolAt(cr, o.tool, hand, toolAngle, o);
+                         }});
+    }
+    parts.push_back({0.1, [=, &o] { DrawHead(cr, o, head, headR, facing, fwd, lat); }});
+
+    std::stable_sort(parts.begin(), parts.end(), [](const Part& x, const Part& y) { return x.depth < y.depth; });
+    for (const Part& p : parts)
+        p.draw();
+}
+
+}  // namespace imagegen
