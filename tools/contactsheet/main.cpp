@@ -1,7 +1,8 @@
 // Renders every generated picture, cel by cel with its number, into one PNG for review.
 //   contact_sheet --data <data folder> --list <imagegen list file> --out <file.png> [--only <text>]
-//   [--zoom <factor>] [--width <pixels>]
+//   [--skip <text>] [--zoom <factor>] [--width <pixels>]
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -125,7 +126,7 @@ int Layout(cairo_t* cr, const std::vector<Entry>& entries, const fs::path& data,
 
 int main(int argc, char** argv)
 {
-    std::string data, list, out, only;
+    std::string data, list, out, only, skip;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--data")
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
             out = argv[i + 1];
         else if (key == "--only")
             only = argv[i + 1];
+        else if (key == "--skip")
+            skip = argv[i + 1];
         else if (key == "--zoom")
             gZoom = std::max(1.0, std::atof(argv[i + 1]));
         else if (key == "--width")
@@ -153,7 +156,8 @@ int main(int argc, char** argv)
     std::vector<Entry> entries;
     Entry e;
     while (in >> e.path >> e.frameW >> e.frameH >> e.frames)
-        if (only.empty() || e.path.find(only) != std::string::npos)
+        if ((only.empty() || e.path.find(only) != std::string::npos) &&
+            (skip.empty() || e.path.find(skip) == std::string::npos))
             entries.push_back(e);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
 
@@ -171,5 +175,12 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "contact sheet: " << entries.size() << " pictures in " << out << "\n";
+    cr.reset();
+    sheet.reset();
+    probeCr.reset();
+    probe.reset();
+    // Frees cairo's and fontconfig's caches, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }

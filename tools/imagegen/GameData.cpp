@@ -148,8 +148,7 @@ bool ParseCompiledMap(const std::string& text, LevelMapData& map, std::string& e
         n = size_t(v);
         return true;
     };
-    std::string background;
-    if (!(in >> map.width >> map.height >> background) || map.width <= 0 || map.height <= 0 || map.width > 800 ||
+    if (!(in >> map.width >> map.height >> map.background) || map.width <= 0 || map.height <= 0 || map.width > 800 ||
         map.height > 600 || map.width % 25 || map.height % 25) {
         error = "bad size or background";
         return false;

@@ -20,6 +20,7 @@ struct MapSpot {
 
 struct LevelMapData {
     std::string name;
+    std::string background;
     int width = 800, height = 600;
     std::vector<int> road;
     std::vector<int> cells;

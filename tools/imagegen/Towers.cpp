@@ -557,7 +557,8 @@ void AddTowers(Catalog& c)
                 RoundedRect(cr, 6, 7, 44, 40, 2);
                 SetColor(cr, Hex(0xF0E0B0, 0.9));
                 cairo_set_line_width(cr, 0.8);
-                cairo_set_dash(cr, (const double[]){3, 2}, 2, 0);
+                const double dash[] = {3, 2};
+                cairo_set_dash(cr, dash, 2, 0);
                 cairo_stroke(cr);
                 cairo_set_dash(cr, nullptr, 0, 0);
             }

@@ -5,6 +5,8 @@
 #include "tools/imagegen/GameData.h"
 #include "tools/imagegen/Subjects.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -122,5 +124,8 @@ int main(int argc, char** argv)
     }
     for (const std::string& f : failures)
         std::cerr << "imagegen: " << f << "\n";
+    // Frees cairo's and fontconfig's caches, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return failures.empty() ? 0 : 1;
 }
