@@ -1,5 +1,8 @@
 #include "tools/imagegen/GameData.h"
 
+#include "tools/mapc/MapCompiler.h"
+#include "tools/mapc/MapSource.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -10,6 +13,13 @@
 namespace fs = std::filesystem;
 
 namespace imagegen {
+
+char LevelMapData::Char(int column, int row) const
+{
+    if (row < 0 || row >= int(grid.size()) || column < 0 || column >= int(grid[size_t(row)].size()))
+        return ' ';
+    return grid[size_t(row)][size_t(column)];
+}
 
 int LevelMapData::Code(int column, int row) const
 {
@@ -134,80 +144,50 @@ void ReadRects(const fs::path& path, std::vector<AtlasRect>& rects)
             rects.push_back({ToInt(row[1]), ToInt(row[2]), ToInt(row[3]), ToInt(row[4])});
 }
 
-}  // namespace
-
-bool ParseCompiledMap(const std::string& text, LevelMapData& map, std::string& error)
+// The map sources are read with the map compiler's own parser and checks, so the pictures follow
+// exactly the map the game gets.
+bool ReadMap(const fs::path& file, LevelMapData& map, std::vector<std::string>& errors)
 {
-    std::istringstream in(text);
-    auto count = [&](const char* what, size_t limit, size_t& n) {
-        long long v = -1;
-        if (!(in >> v) || v < 0 || size_t(v) > limit) {
-            error = std::string("bad ") + what + " count";
-            return false;
-        }
-        n = size_t(v);
-        return true;
-    };
-    if (!(in >> map.width >> map.height >> map.background) || map.width <= 0 || map.height <= 0 || map.width > 800 ||
-        map.height > 600 || map.width % 25 || map.height % 25) {
-        error = "bad size or background";
+    std::ifstream in(file);
+    mapc::MapSource source;
+    mapc::CompiledMap compiled;
+    mapc::Diagnostics diagnostics;
+    if (!in || !mapc::ParseMapSource(in, file.string(), source, diagnostics) ||
+        !mapc::CompileMap(source, compiled, diagnostics)) {
+        if (diagnostics.empty())
+            errors.push_back(file.string() + ": cannot read");
+        for (const mapc::Diagnostic& d : diagnostics)
+            errors.push_back(d.ToString());
         return false;
     }
-    const size_t cellCount = size_t(map.Columns() * map.Rows());
-    size_t n = 0;
-    if (!count("road", cellCount, n))
-        return false;
-    map.road.resize(n);
-    for (int& c : map.road)
-        if (!(in >> c) || c < 0 || size_t(c) >= cellCount) {
-            error = "bad road cell";
-            return false;
+    map.name = source.name;
+    map.background = compiled.background;
+    map.miniGame = source.kind == mapc::MapKind::MiniGame;
+    map.width = compiled.width;
+    map.height = compiled.height;
+    map.grid = source.grid;
+    map.road = compiled.road;
+    map.cells = compiled.cells;
+    for (size_t i = 0; i < compiled.objects.size(); ++i) {
+        const auto& o = compiled.objects[i];
+        MapObject object{o.name, o.x, o.y, o.cell, o.frameCount, o.type, 0, 0};
+        if (i < source.objects.size() && source.objects[i].name == o.name) {
+            object.width = source.objects[i].width;
+            object.height = source.objects[i].height;
         }
-    if (!count("cell", cellCount, n) || n != cellCount) {
-        error = "cell count does not match the size";
-        return false;
+        map.objects.push_back(object);
     }
-    map.cells.resize(n);
-    for (int& c : map.cells)
-        if (!(in >> c)) {
-            error = "bad cell code";
-            return false;
-        }
-    if (!count("object", 10000, n))
-        return false;
-    map.objects.resize(n);
-    for (MapObject& o : map.objects)
-        if (!(in >> o.name >> o.x >> o.y >> o.cell >> o.frameCount >> o.idlePauseMax >> o.frameInterval >>
-              o.repeatMax >> o.type) ||
-            o.frameCount < 1 || o.frameCount > 64) {
-            error = "bad object record";
-            return false;
-        }
-    if (!count("spot", 10000, n))
-        return false;
-    map.spots.resize(n);
-    for (MapSpot& s : map.spots)
-        if (!(in >> s.x >> s.y >> s.facing >> s.cell)) {
-            error = "bad spot record";
-            return false;
-        }
-    if (!count("marker", 10000, n))
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        int v[4];
-        if (!(in >> v[0] >> v[1] >> v[2] >> v[3])) {
-            error = "bad marker record";
-            return false;
-        }
-    }
-    int cell = 0, x = 0, y = 0;
-    if (in >> cell >> x >> y) {
-        map.dragonCell = cell;
-        map.dragonX = x;
-        map.dragonY = y;
+    for (const auto& s : compiled.spots)
+        map.spots.push_back({s.x, s.y, s.facing, s.cell});
+    if (compiled.dragon) {
+        map.dragonCell = compiled.dragon->cell;
+        map.dragonX = compiled.dragon->x;
+        map.dragonY = compiled.dragon->y;
     }
     return true;
 }
+
+}  // namespace
 
 GameData LoadGameData(const std::string& sourceDir, std::vector<std::string>& errors)
 {
@@ -229,17 +209,12 @@ GameData LoadGameData(const std::string& sourceDir, std::vector<std::string>& er
     if (fs::is_directory(maps)) {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(maps))
-            if (entry.path().extension() == ".map")
+            if (entry.path().extension() == ".txt" && entry.path().filename() != "CMakeLists.txt")
                 files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
-            std::string text;
             LevelMapData map;
-            map.name = file.stem().string();
-            std::string error;
-            if (!ReadText(file, text) || !ParseCompiledMap(text, map, error))
-                errors.push_back(file.string() + ": " + (error.empty() ? "cannot read" : error));
-            else
+            if (ReadMap(file, map, errors))
                 data.maps.push_back(std::move(map));
         }
     }

@@ -11,7 +11,8 @@ namespace imagegen {
 
 struct MapObject {
     std::string name;
-    int x = 0, y = 0, cell = 0, frameCount = 1, idlePauseMax = 0, frameInterval = 100, repeatMax = 0, type = 0;
+    int x = 0, y = 0, cell = 0, frameCount = 1, type = 0;
+    int width = 0, height = 0;  // cel size the map's author placed it with
 };
 
 struct MapSpot {
@@ -21,7 +22,9 @@ struct MapSpot {
 struct LevelMapData {
     std::string name;
     std::string background;
+    bool miniGame = false;
     int width = 800, height = 600;
+    std::vector<std::string> grid;  // the source's characters, which tell trees from rocks and houses
     std::vector<int> road;
     std::vector<int> cells;
     std::vector<MapObject> objects;
@@ -31,7 +34,7 @@ struct LevelMapData {
     int Columns() const { return width / 25; }
     int Rows() const { return height / 25; }
     int Code(int column, int row) const;  // -1 outside the map
-    bool IsMiniGame() const { return name.find("minigame") != std::string::npos; }
+    char Char(int column, int row) const;  // ' ' outside the grid
 };
 
 struct AtlasRect {
@@ -56,10 +59,8 @@ struct GameData {
 };
 
 // Reads what exists under the source tree's media/ folder; `errors` collects files that exist but
-// cannot be read, so that the build fails loudly instead of drawing from a half-read file.
+// cannot be read or maps the map compiler refuses, so that the build fails loudly instead of
+// drawing from a half-read file.
 GameData LoadGameData(const std::string& sourceDir, std::vector<std::string>& errors);
-
-// Parses a map in the game's compiled token format; false with a reason on bad input.
-bool ParseCompiledMap(const std::string& text, LevelMapData& map, std::string& error);
 
 }  // namespace imagegen

@@ -304,7 +304,7 @@ void AddHud(Catalog& c)
             cairo_set_source(cr, p);
             cairo_fill_preserve(cr);
             cairo_pattern_destroy(p);
-            StrokeOutline(cr, Hex(0x606060), 0.8);
+            StrokeOutline(cr, Hex(0xC0C0C0), 0.8);
         });
 
     // Frame pieces, in border order 1..12 (slots are in the HUD code).

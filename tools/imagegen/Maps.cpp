@@ -12,10 +12,8 @@ namespace {
 
 constexpr int kCell = 25;
 
-enum Code { Free = 0, Blocked = 1, Road = 3, Home5 = 5, Object = 6, Stop = 8, Raised = 13, RoadAim = 14,
-            Gap = 15, Home16 = 16, Monument = 18 };
-
-bool IsRoad(int code) { return code == Road || code == RoadAim || code == Gap; }
+// Road characters of the map source: start, road, aimed cell, gap, end.
+bool IsRoadChar(char c) { return c == 'S' || c == '#' || c == 'J' || c == '~' || c == 'E'; }
 
 struct Centre {
     double x, y;
@@ -25,38 +23,6 @@ Centre CellCentre(const LevelMapData& m, int cell)
 {
     const int cols = m.Columns();
     return {(cell % cols) * kCell + kCell / 2.0, (cell / cols) * kCell + kCell / 2.0};
-}
-
-// Distance in cells from every cell to the nearest road cell, for the village and the verges.
-std::vector<int> RoadDistance(const LevelMapData& m)
-{
-    const int cols = m.Columns();
-    const int rows = m.Rows();
-    std::vector<int> dist(size_t(cols * rows), 1 << 20);
-    std::vector<int> queue;
-    for (int i = 0; i < cols * rows && i < int(m.cells.size()); ++i)
-        if (IsRoad(m.cells[size_t(i)])) {
-            dist[size_t(i)] = 0;
-            queue.push_back(i);
-        }
-    for (size_t q = 0; q < queue.size(); ++q) {
-        const int c = queue[q];
-        const int cx = c % cols;
-        const int cy = c / cols;
-        const int next[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (const auto& d : next) {
-            const int nx = cx + d[0];
-            const int ny = cy + d[1];
-            if (nx < 0 || ny < 0 || nx >= cols || ny >= rows)
-                continue;
-            const int n = ny * cols + nx;
-            if (dist[size_t(n)] > dist[size_t(c)] + 1) {
-                dist[size_t(n)] = dist[size_t(c)] + 1;
-                queue.push_back(n);
-            }
-        }
-    }
-    return dist;
 }
 
 void Grass(cairo_t* cr, const LevelMapData& m, uint32_t seed, bool arena)
@@ -93,7 +59,7 @@ void RoadPath(cairo_t* cr, const LevelMapData& m)
     // junctions join smoothly.
     auto paint = [&](double width, const Rgb& colour) {
         for (size_t i = 0; i < m.cells.size(); ++i)
-            if (IsRoad(m.cells[i])) {
+            if (IsRoadChar(m.Char(int(i % size_t(cols)), int(i / size_t(cols))))) {
                 const double x = double(i % size_t(cols)) * kCell;
                 const double y = double(i / size_t(cols)) * kCell;
                 const double pad = (kCell - width) / 2;
@@ -121,7 +87,7 @@ void RoadPath(cairo_t* cr, const LevelMapData& m)
     // Pebbles and ruts.
     Noise n(HashName(m.name) + 5);
     for (size_t i = 0; i < m.cells.size(); ++i) {
-        if (!IsRoad(m.cells[i]))
+        if (!IsRoadChar(m.Char(int(i % size_t(cols)), int(i / size_t(cols)))))
             continue;
         const double x = double(i % size_t(cols)) * kCell;
         const double y = double(i / size_t(cols)) * kCell;
@@ -130,21 +96,6 @@ void RoadPath(cairo_t* cr, const LevelMapData& m)
             SetColor(cr, n.Unit() < 0.5 ? Hex(0x9A7A48, 0.8) : Hex(0xE0C890, 0.8));
             cairo_fill(cr);
         }
-    }
-    // Gaps: a broken stretch with a dark pit the monsters jump over.
-    for (size_t i = 0; i < m.cells.size(); ++i) {
-        if (m.cells[i] != Gap)
-            continue;
-        const double x = double(i % size_t(cols)) * kCell;
-        const double y = double(i / size_t(cols)) * kCell;
-        EllipsePath(cr, x + 12.5, y + 12.5, 11, 9);
-        cairo_pattern_t* p = cairo_pattern_create_radial(x + 12.5, y + 12.5, 1, x + 12.5, y + 12.5, 11);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.03, 0.02);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.35, 0.24, 0.14);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
-        StrokeOutline(cr, Hex(0x5A3A1A), 1.5);
     }
 }
 
@@ -196,120 +147,178 @@ void Hut(cairo_t* cr, double cx, double cy)
     cairo_fill(cr);
 }
 
-void Obstacle(cairo_t* cr, double x, double y, int kind, uint32_t seed)
+void Wall(cairo_t* cr, double x, double y)
 {
-    // x, y: the cell's centre.
-    Noise n(seed);
-    switch (kind) {
-    case 0:
-        Tree(cr, x + n.Range(-3, 3), y + 10, n.Range(30, 38), seed, n.Unit() < 0.3);
-        break;
-    case 1:
-        Rock(cr, x + n.Range(-3, 3), y + 8, n.Range(16, 22), seed);
-        break;
-    case 2:
-        Bush(cr, x, y + 8, n.Range(18, 24), seed);
-        break;
-    default:
-        House(cr, x, y + 10, 22, Mix(Hex(0xC0392B), Hex(0x8A4A2A), n.Unit()), seed);
-        break;
-    }
+    RoundedRect(cr, x + 1, y + 5, kCell - 2, kCell - 7, 3);
+    FillShaded(cr, Hex(0x9A9088), y + 5, y + kCell - 2, 1.0);
+    cairo_move_to(cr, x + 1, y + 13);
+    cairo_line_to(cr, x + kCell - 1, y + 13);
+    cairo_move_to(cr, x + 12, y + 5);
+    cairo_line_to(cr, x + 12, y + 13);
+    cairo_move_to(cr, x + 6, y + 13);
+    cairo_line_to(cr, x + 6, y + kCell - 2);
+    cairo_move_to(cr, x + 18, y + 13);
+    cairo_line_to(cr, x + 18, y + kCell - 2);
+    SetColor(cr, Hex(0x5A5048, 0.6));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
 }
 
-// Ponds fill larger blocks of obstacle cells now and then.
-void Water(cairo_t* cr, double x, double y)
+void BrokenBridge(cairo_t* cr, double x, double y, bool horizontal)
 {
-    RoundedRect(cr, x - 1, y - 1, kCell + 2, kCell + 2, 10);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + kCell);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.5, 0.8);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.15, 0.35, 0.65);
+    // Planks on both sides of a dark chasm.
+    Saved s(cr);
+    cairo_translate(cr, x + kCell / 2.0, y + kCell / 2.0);
+    if (!horizontal)
+        cairo_rotate(cr, kPi / 2);
+    RoundedRect(cr, -14, -11, 28, 22, 5);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, -11, 0, 11);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.08, 0.06, 0.05);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.2, 0.16);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    for (const int side : {-1, 1}) {
+        for (int i = 0; i < 2; ++i) {
+            cairo_rectangle(cr, side * (9 + i * 4) - 2, -10, 4, 20);
+            FillShaded(cr, Hex(0xA87A48), -10, 10, 0.8);
+        }
+    }
 }
 
+// The background of a level or mini-game map, painted from the source grid.
 void PaintLevel(cairo_t* cr, const LevelMapData& m)
 {
     const int cols = m.Columns();
     const int rows = m.Rows();
-    const bool mini = m.IsMiniGame();
+    const bool mini = m.miniGame;
     Grass(cr, m, HashName(m.name), mini);
-    const std::vector<int> dist = RoadDistance(m);
-    const Centre village = m.road.empty() ? Centre{400, 300} : CellCentre(m, m.road.back());
+    auto at = [&](int cx, int cy) { return m.Char(cx, cy); };
 
-    // Monster area of the mini-game and the village squares: trodden earth and paving.
-    for (int i = 0; i < cols * rows && i < int(m.cells.size()); ++i) {
-        const double x = (i % cols) * kCell;
-        const double y = (i / cols) * kCell;
-        const int code = m.cells[size_t(i)];
-        if (code == Stop && mini) {
-            RoundedRect(cr, x - 1, y - 1, kCell + 2, kCell + 2, 6);
-            SetColor(cr, Hex(0xA88A58, 0.85));
-            cairo_fill(cr);
-        } else if (code == Stop || code == Monument) {
-            Paving(cr, x, y, kCell, kCell, uint32_t(i));
+    // Ground layers: trodden lanes, monster area, stops and the monument's square.
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < cols; ++cx) {
+            const double x = cx * kCell;
+            const double y = cy * kCell;
+            const char ch = at(cx, cy);
+            const uint32_t seed = uint32_t(cy * cols + cx);
+            if (ch == ':' || ch == 'h' || ch == 'H' || ch == 's' || ch == 'k') {
+                RoundedRect(cr, x - 2, y - 2, kCell + 4, kCell + 4, 8);
+                SetColor(cr, Hex(0xC8B080, 0.9));
+                cairo_fill(cr);
+            } else if (ch == 'm') {
+                RoundedRect(cr, x - 1, y - 1, kCell + 2, kCell + 2, 6);
+                SetColor(cr, Hex(0x9A8A58, 0.8));
+                cairo_fill(cr);
+            }
+            if (ch == 'g' || ch == 'K')
+                Paving(cr, x, y, kCell, kCell, seed);
         }
-    }
-    if (!mini) {
+    // Fine grain over the lanes.
+    Noise grain(HashName(m.name) + 9);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < cols; ++cx)
+            if (at(cx, cy) == ':')
+                for (int k = 0; k < 3; ++k) {
+                    cairo_arc(cr, cx * kCell + grain.Range(3, 22), cy * kCell + grain.Range(3, 22),
+                              grain.Range(0.7, 1.5), 0, 2 * kPi);
+                    SetColor(cr, Hex(0x9A8050, 0.6));
+                    cairo_fill(cr);
+                }
+    // Water, with a shore, merged over neighbouring cells.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int cy = 0; cy < rows; ++cy)
+            for (int cx = 0; cx < cols; ++cx) {
+                if (at(cx, cy) != 'W')
+                    continue;
+                const double x = cx * kCell;
+                const double y = cy * kCell;
+                const double grow = pass == 0 ? 3 : 0;
+                RoundedRect(cr, x - grow - (at(cx - 1, cy) == 'W' ? 6 : 0), y - grow - (at(cx, cy - 1) == 'W' ? 6 : 0),
+                            kCell + 2 * grow + (at(cx - 1, cy) == 'W' ? 6 : 0) + (at(cx + 1, cy) == 'W' ? 6 : 0),
+                            kCell + 2 * grow + (at(cx, cy - 1) == 'W' ? 6 : 0) + (at(cx, cy + 1) == 'W' ? 6 : 0), 9);
+                if (pass == 0) {
+                    SetColor(cr, Hex(0xD8C890));
+                } else {
+                    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + kCell);
+                    cairo_pattern_add_color_stop_rgb(p, 0, 0.28, 0.55, 0.82);
+                    cairo_pattern_add_color_stop_rgb(p, 1, 0.18, 0.4, 0.7);
+                    cairo_set_source(cr, p);
+                    cairo_fill(cr);
+                    cairo_pattern_destroy(p);
+                    cairo_move_to(cr, x + 5, y + 9);
+                    cairo_curve_to(cr, x + 9, y + 6, x + 13, y + 12, x + 18, y + 9);
+                    SetColor(cr, Hex(0xFFFFFF, 0.35));
+                    cairo_set_line_width(cr, 1.2);
+                    cairo_stroke(cr);
+                    continue;
+                }
+                cairo_fill(cr);
+            }
+    if (!mini)
         RoadPath(cr, m);
-        // Paving under the village people.
-        for (const MapSpot& s : m.spots)
-            Paving(cr, s.x - 4, s.y + 16, 28, 20, uint32_t(s.x * 31 + s.y));
-    }
-    // Buildable ground: faint furrows so the sites read as free land.
-    for (int i = 0; i < cols * rows && i < int(m.cells.size()); ++i) {
-        if (m.cells[size_t(i)] != Free || mini)
-            continue;
-        const double x = (i % cols) * kCell;
-        const double y = (i / cols) * kCell;
-        if (dist[size_t(i)] > 8)
-            continue;
-        cairo_rectangle(cr, x + 2, y + 2, kCell - 4, kCell - 4);
-        SetColor(cr, Hex(0xA8D070, 0.12));
-        cairo_fill(cr);
-    }
-    // Obstacles, row by row so that lower ones overlap upper ones.
-    std::vector<bool> water(m.cells.size(), false);
-    Noise pond(HashName(m.name) + 77);
-    for (int i = 0; i < cols * rows && i < int(m.cells.size()); ++i) {
-        const int cx = i % cols;
-        const int cy = i / cols;
-        if (m.cells[size_t(i)] != Blocked || cx + 1 >= cols || cy + 1 >= rows)
-            continue;
-        const bool block = m.Code(cx + 1, cy) == Blocked && m.Code(cx, cy + 1) == Blocked &&
-                           m.Code(cx + 1, cy + 1) == Blocked;
-        const Centre c = CellCentre(m, i);
-        const double toVillage = std::hypot(c.x - village.x, c.y - village.y);
-        if (block && toVillage > 150 && pond.Unit() < 0.12)
-            for (const int d : {0, 1, cols, cols + 1})
-                water[size_t(i + d)] = true;
-    }
-    for (size_t i = 0; i < water.size(); ++i)
-        if (water[i])
-            Water(cr, double(i % size_t(cols)) * kCell, double(i / size_t(cols)) * kCell);
-    for (int i = 0; i < cols * rows && i < int(m.cells.size()); ++i) {
-        const int code = m.cells[size_t(i)];
-        const Centre c = CellCentre(m, i);
-        const uint32_t seed = HashName(m.name) ^ uint32_t(i * 2654435761u);
-        if (code == Blocked && !water[size_t(i)]) {
-            const double toVillage = std::hypot(c.x - village.x, c.y - village.y);
-            int kind = int(seed % 7);
-            kind = kind < 3 ? 0 : kind < 5 ? 1 : 2;
-            if (!mini && toVillage < 110)
-                kind = 3;
-            if (mini)
-                kind = seed % 3 == 0 ? 1 : 2;
-            Obstacle(cr, c.x, c.y, kind, seed);
-        } else if (code == Home5 || code == Home16) {
-            Hut(cr, c.x, c.y);
-        } else if (code == Monument && mini) {
-            House(cr, c.x, c.y + 10, 22, Hex(0x2A4AB0), seed);
-        } else if (code == Raised) {
-            // A low mound the monsters climb over.
-            EllipsePath(cr, c.x, c.y + 2, 13, 9);
-            FillShaded(cr, Hex(0x8AB060), c.y - 7, c.y + 11, 1.0);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < cols; ++cx)
+            if (at(cx, cy) == '~')
+                BrokenBridge(cr, cx * kCell, cy * kCell, IsRoadChar(at(cx - 1, cy)) || IsRoadChar(at(cx + 1, cy)));
+
+    // Standing things, row by row so lower ones overlap upper ones.
+    std::vector<bool> houseDone(size_t(cols * rows), false);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < cols; ++cx) {
+            const char ch = at(cx, cy);
+            const double x = cx * kCell;
+            const double y = cy * kCell;
+            const double mx = x + kCell / 2.0;
+            const double my = y + kCell / 2.0;
+            const uint32_t seed = HashName(m.name) ^ uint32_t((cy * cols + cx) * 2654435761u);
+            switch (ch) {
+            case 'T':
+                Tree(cr, mx + (seed % 7) - 3.0, y + kCell + 4, 30 + (seed % 9), seed, seed % 4 == 0);
+                break;
+            case 'R':
+                Rock(cr, mx, y + kCell - 3, 18 + (seed % 6), seed);
+                break;
+            case 'X':
+                Wall(cr, x, y);
+                break;
+            case 'H':
+                if (!houseDone[size_t(cy * cols + cx)]) {
+                    const bool block = at(cx + 1, cy) == 'H' && at(cx, cy + 1) == 'H' && at(cx + 1, cy + 1) == 'H';
+                    const int span = block ? 2 : 1;
+                    for (int dy = 0; dy < span; ++dy)
+                        for (int dx = 0; dx < span; ++dx)
+                            houseDone[size_t((cy + dy) * cols + cx + dx)] = true;
+                    static const uint32_t roofs[] = {0xC0392B, 0x8A4A2A, 0xB05A20, 0x9A3030, 0x3A5AA0};
+                    House(cr, x + span * kCell / 2.0, y + span * kCell - 2, span * kCell * 0.9, Hex(roofs[seed % 5]), seed);
+                }
+                break;
+            case 'h':
+                Hut(cr, mx, my);
+                break;
+            case 'k':
+                House(cr, mx, y + kCell - 1, 22, Hex(0x2A4AB0), seed);
+                break;
+            case 's':
+                cairo_arc(cr, mx, my, 9, 0, 2 * kPi);
+                FillBall(cr, Hex(0x40C040), mx, my, 9, 1.2);
+                break;
+            case 'r':
+                EllipsePath(cr, mx, my + 2, 14, 10);
+                FillShaded(cr, Hex(0x8AB060), my - 8, my + 12, 1.0);
+                break;
+            case 'E': {
+                // The village gate at the road's end.
+                for (const int side : {-1, 1}) {
+                    cairo_rectangle(cr, mx + side * 11 - 2, y - 4, 4, kCell + 2);
+                    FillShaded(cr, Hex(0x8A5A2A), y - 4, y + kCell, 0.8);
+                }
+                break;
+            }
+            default:
+                break;
+            }
         }
-    }
     if (!mini)
         CaveMouth(cr, m);
     Vignette(cr, m.width, m.height, 0.25);
@@ -523,35 +532,31 @@ void DrawMisc(cairo_t* cr, MiscStyle style, double w, double h, int frame, int f
     }
 }
 
-// Cel size of a map object picture: fixed for the features (their hot points are fixed in the
-// game), otherwise the picture spans from the object's position down to its cell's bottom edge,
-// centred on the cell.
-void MiscSize(const MapObject& o, MiscStyle style, const LevelMapData& m, int& w, int& h)
+// Cel size of a map object picture: the size its author placed it with, or, for the features, the
+// size their fixed hot points assume.
+void MiscSize(const MapObject& o, MiscStyle style, int& w, int& h)
 {
+    if (o.width > 0 && o.height > 0) {
+        w = o.width;
+        h = o.height;
+        return;
+    }
     switch (style) {
     case MiscStyle::Bugaboo:
         w = 40, h = 40;
-        return;
+        break;
     case MiscStyle::Gun:
         w = 48, h = 32;
-        return;
+        break;
     case MiscStyle::Sun:
         w = 48, h = 48;
-        return;
+        break;
     case MiscStyle::Lair:
         w = 70, h = 70;
-        return;
-    default:
         break;
-    }
-    const int cols = m.Columns();
-    const int cellX = cols > 0 ? (o.cell % cols) * kCell : 0;
-    const int cellY = cols > 0 ? (o.cell / cols) * kCell : 0;
-    w = 2 * (cellX + kCell / 2 - o.x);
-    h = cellY + kCell - o.y;
-    if (w < 12 || w > 160 || h < 12 || h > 160) {
-        w = 40;
-        h = 50;
+    default:
+        w = 40, h = 50;
+        break;
     }
 }
 
@@ -575,7 +580,7 @@ void AddMaps(Catalog& c, const GameData& data)
             const MiscStyle style = StyleFor(o);
             int cw = 0;
             int ch = 0;
-            MiscSize(o, style, m, cw, ch);
+            MiscSize(o, style, cw, ch);
             const int frames = o.frameCount;
             const uint32_t seed = HashName(o.name);
             const double fw = cw;

@@ -122,6 +122,10 @@ void Landmark(cairo_t* cr, int level)
 
 void DrawGround(cairo_t* cr, const GameData& data)
 {
+    // Nothing may stand out of the disc: the heroes walk just outside it and the world is drawn
+    // over them.
+    cairo_arc(cr, kCx, kCy, kRadius - 1, 0, 2 * kPi);
+    cairo_clip(cr);
     // Earth disc with grass on top, a rim road where the heroes walk.
     cairo_arc(cr, kCx, kCy, kRadius, 0, 2 * kPi);
     cairo_pattern_t* p = cairo_pattern_create_radial(kCx, kCy, 600, kCx, kCy, kRadius);
@@ -165,7 +169,7 @@ void DrawGround(cairo_t* cr, const GameData& data)
         bool nearLandmark = false;
         for (const double s : kStops)
             nearLandmark = nearLandmark || std::fabs(std::remainder(a - s, 360.0)) < 5.5;
-        const double r = n.Range(760, 900);
+        const double r = n.Range(740, 880);
         const uint32_t seed = n.Next();
         const double kind = n.Unit();
         if (nearLandmark && r > 860)
@@ -180,7 +184,7 @@ void DrawGround(cairo_t* cr, const GameData& data)
         });
     }
     for (int level = 1; level < 17; ++level)
-        OnRing(cr, kStops[level], kRadius - 42, [&] { Landmark(cr, level); });
+        OnRing(cr, kStops[level], kRadius - 110, [&] { Landmark(cr, level); });
 
     // The atlas parts inside the never-seen middle of the disc.
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -228,7 +232,6 @@ void DrawGround(cairo_t* cr, const GameData& data)
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
     }
-    int index = 0;
     for (const AtlasRect& r : clouds) {
         if (Overlaps(r, kSky) || Overlaps(r, kSun) || r.w <= 0 || r.h <= 0)
             continue;
@@ -236,9 +239,8 @@ void DrawGround(cairo_t* cr, const GameData& data)
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
         cairo_clip(cr);
         Cloud(cr, r.x + r.w / 2.0, r.y + r.h * 0.55, std::min(r.w * 0.55, r.h * 1.1), 0.95);
-        ++index;
     }
-    index = 0;
+    int index = 0;
     for (const AtlasRect& r : trees) {
         if (Overlaps(r, kSky) || Overlaps(r, kSun) || r.w <= 0 || r.h <= 0)
             continue;
