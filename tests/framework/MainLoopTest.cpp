@@ -190,12 +190,14 @@ TEST_F(MainLoopTest, LoadingRunsOnItsThreadThenOnLoadingDoneOnTheMainThreadOnce)
     app.InitApp();
     const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<bool> release{false};
+    std::atomic<bool> counted{false};
     std::thread::id loaderThread;
     std::vector<std::thread::id> doneThreads;
     app.loadGameData = [&] {
         loaderThread = std::this_thread::get_id();
         app.totalResourceCount = 4;
         app.loadedResourceCount = 3;
+        counted = true;
         while (!release)
             SleepMs(1);
     };
@@ -205,6 +207,8 @@ TEST_F(MainLoopTest, LoadingRunsOnItsThreadThenOnLoadingDoneOnTheMainThreadOnce)
     driver.Start();
     driver.Step(3);
     EXPECT_TRUE(doneThreads.empty()) << "the loader has not returned yet";
+    while (!counted)
+        SleepMs(1);
     EXPECT_DOUBLE_EQ(app.GetLoadingProgress(), 0.75);
     release = true;
     ASSERT_TRUE(driver.WaitForLoading());
