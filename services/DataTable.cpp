@@ -6,7 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace Sexy {
@@ -18,14 +18,19 @@ bool ReadTextFile(const std::string& path, std::string& text) {
     std::ifstream file(ResolvePath(path), std::ios::binary);
     if (!file)
         return false;
-    const std::string raw{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    text.clear();
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+    std::ostringstream raw;
+    raw << file.rdbuf();
+    text = std::move(raw).str();
+    std::size_t write = text.find('\r');
+    if (write == std::string::npos)
+        return !file.bad();
+    const std::size_t size = text.size();
+    for (std::size_t read = write; read < size; ++read) {
+        if (text[read] == '\r' && read + 1 < size && text[read + 1] == '\n')
             continue;
-        text += raw[i];
+        text[write++] = text[read];
     }
+    text.resize(write);
     return !file.bad();
 }
 
@@ -57,29 +62,28 @@ public:
     }
 
     std::string ReadCell(char terminator) {
-        std::string cell;
         if (atEnd || failed) {
             failed = true;
+            return {};
+        }
+        const std::size_t found = text.find(terminator, pos);
+        const std::size_t end = found == std::string::npos ? text.size() : found;
+        if (end - pos > DataTable::kMaxCellLength) {
+            // The cell buffer is full before the terminator: the stream fails where it stands.
+            std::string cell = text.substr(pos, DataTable::kMaxCellLength);
+            pos += DataTable::kMaxCellLength;
+            failed = overflowed = true;
             return cell;
         }
-        for (;;) {
-            if (pos >= text.size()) {
-                atEnd = true;
-                failed = cell.empty();
-                return cell;
-            }
-            const char c = text[pos];
-            if (c == terminator) {
-                ++pos;
-                return cell;
-            }
-            if (cell.size() == DataTable::kMaxCellLength) {
-                failed = overflowed = true;
-                return cell;
-            }
-            cell += c;
-            ++pos;
+        std::string cell = text.substr(pos, end - pos);
+        if (end == text.size()) {
+            pos = end;
+            atEnd = true;
+            failed = cell.empty();
+        } else {
+            pos = end + 1;
         }
+        return cell;
     }
 
     bool AtEnd() const { return atEnd; }

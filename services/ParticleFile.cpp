@@ -190,8 +190,7 @@ ParticleDefinition ReadParticleDefinition(std::string_view bytes) {
 }
 
 std::string WriteParticleDefinition(const ParticleDefinition& definition) {
-    ByteWriter out;
-    out.out.assign(ParticleDefinition::kBlockSize, '\0');
+    char block[ParticleDefinition::kBlockSize] = {};
     ParticleParams params = definition.params;
     VisitBlock(params, [&](std::size_t offset, auto& field) {
         ByteWriter part;
@@ -202,8 +201,10 @@ std::string WriteParticleDefinition(const ParticleDefinition& definition) {
             part.Int(field);
         else
             part.Float(field);
-        out.out.replace(offset, part.out.size(), part.out);
+        std::copy(part.out.begin(), part.out.end(), block + offset);
     });
+    ByteWriter out;
+    out.Bytes(std::string_view(block, sizeof block));
 
     if (definition.additive) {
         out.Byte(PARTICLE_RECORD_ADDITIVE);

@@ -47,13 +47,6 @@ void SiftUp(PathGrid& grid, int m, bool risesOnTie) {
     }
 }
 
-// A diagonal step may not pass a blocked cell beside both ends.
-bool CutsCorner(const PathGrid& grid, int px, int py, int a, int b) {
-    if (a == px || b == py)
-        return false;
-    return Blocked(grid, a, py) || Blocked(grid, px, b);
-}
-
 void AppendPath(const PathGrid& grid, int sx, int sy, int tx, int ty, std::vector<float>& xs,
                 std::vector<float>& ys) {
     int x = grid.parentX[PathGrid::CellIndex(tx, ty)];
@@ -108,14 +101,20 @@ bool FindGridPath(float startX, float startY, float targetX, float targetY, Path
         SiftDown(grid);
 
         const int32_t parentG = grid.gCost[PathGrid::CellIndex(px, py)];
-        for (int b = py - 1; b <= py + 1; ++b) {
-            for (int a = px - 1; a <= px + 1; ++a) {
-                if (!OnGrid(a, b))
-                    continue;
+        // The neighbours row by row, clipped to the grid; the order decides ties.
+        const int firstB = py > 0 ? py - 1 : 0;
+        const int lastB = py < kPathGridRows - 1 ? py + 1 : py;
+        const int firstA = px > 0 ? px - 1 : 0;
+        const int lastA = px < kPathGridColumns - 1 ? px + 1 : px;
+        for (int b = firstB; b <= lastB; ++b) {
+            for (int a = firstA; a <= lastA; ++a) {
                 const int cell = PathGrid::CellIndex(a, b);
-                if (grid.listMarker[cell] == kClosed || Blocked(grid, a, b) || CutsCorner(grid, px, py, a, b))
+                if (grid.listMarker[cell] == kClosed || Blocked(grid, a, b))
                     continue;
-                const int32_t stepCost = (std::abs(a - px) == 1 && std::abs(b - py) == 1) ? 14 : 10;
+                const bool diagonal = a != px && b != py;
+                if (diagonal && (Blocked(grid, a, py) || Blocked(grid, px, b)))
+                    continue;
+                const int32_t stepCost = diagonal ? 14 : 10;
                 if (grid.listMarker[cell] != kOpen) {
                     const int id = ++grid.lastItemId;
                     const int m = grid.openCount + 1;
