@@ -140,6 +140,13 @@ bool SexyAppBase::LoadResourceDefinitions()
 
 void SexyAppBase::RunMainLoop()
 {
+    if (!initialized) {
+        std::cerr << "RunMainLoop needs InitApp first.\n";
+        ShutDownApp();
+    }
+    const std::optional<int>& limit = GetCommandLineOptions().updates;
+    if (limit && *limit == 0)
+        ShutDownApp();
     if (!quitRequested) {
         StartLoading();
         ManualClock* const fixedClock = GetFixedClock();
@@ -205,6 +212,10 @@ void SexyAppBase::RunLoadingThread()
         // Nothing may escape a thread; treat it as the load failure it is.
         loadFailed = true;
         ShowErrorMessage(e.what());
+        ShutDownApp();
+    } catch (...) {
+        loadFailed = true;
+        ShowErrorMessage("Loading failed.");
         ShutDownApp();
     }
     loadingThreadDone = true;

@@ -1,4 +1,10 @@
+#include "TestApp.h"
+
+#include "framework/Clock.h"
 #include "framework/CommandLine.h"
+#include "framework/Random.h"
+#include "framework/Widget.h"
+#include "framework/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +121,70 @@ TEST(CommandLineDeathTest, UnusableDataFolderExitsWith2)
     auto argv = Argv(args);
     EXPECT_EXIT(SetCommandLine(static_cast<int>(argv.size()), argv.data()), testing::ExitedWithCode(2),
                 "cannot use the data folder");
+}
+
+} // namespace
+} // namespace Sexy
+namespace Sexy {
+namespace {
+
+// These run in a child process: SetCommandLine changes the whole process.
+
+void SetCommandLineFrom(std::vector<std::string> args)
+{
+    auto argv = Argv(args);
+    SetCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+[[noreturn]] void CheckSeed()
+{
+    const AppEnvironment environment;
+    SetCommandLineFrom({"game", "--seed", "1234", "--user-dir", environment.folder.Path()});
+    TestApp app;
+    const int crt = CrtRand();
+    const int mt = GetNextRandom();
+    CrtSrand(1234);
+    gMTRand.SRand(1234);
+    std::exit(crt == CrtRand() && mt == GetNextRandom() ? 0 : 1);
+}
+
+TEST(CommandLineDeathTest, SeedReplacesTheTickCountForBothGenerators)
+{
+    EXPECT_EXIT(CheckSeed(), testing::ExitedWithCode(0), "");
+}
+
+class UpdateCounter : public Widget {
+public:
+    void Update() override
+    {
+        Widget::Update();
+        ticks.push_back(GetTickCount());
+    }
+    std::vector<uint32_t> ticks;
+};
+
+// Exits with the number of updates, or 100 when they were not 10 ms apart.
+[[noreturn]] void RunFixedClock(const std::string& updates)
+{
+    const AppEnvironment environment;
+    SetCommandLineFrom({"game", "--headless", "--fixed-clock", "--updates", updates});
+    TestApp app;
+    app.InitApp();
+    UpdateCounter counter;
+    app.widgetManager->AddWidget(&counter);
+    app.RunMainLoop();
+    app.widgetManager->RemoveWidget(&counter);
+    for (std::size_t i = 1; i < counter.ticks.size(); ++i) {
+        if (counter.ticks[i] - counter.ticks[i - 1] != 10)
+            std::exit(100);
+    }
+    std::exit(static_cast<int>(counter.ticks.size()));
+}
+
+TEST(CommandLineDeathTest, FixedClockRunsExactlyTheAskedUpdatesTenMillisecondsApart)
+{
+    EXPECT_EXIT(RunFixedClock("7"), testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(RunFixedClock("0"), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
