@@ -20,11 +20,11 @@ std::size_t Index(int variant) { return static_cast<std::size_t>((variant - 1) %
 // A crossbow: the string's twang and the bolt's hiss.
 Signal ShootSimple(int variant)
 {
-    constexpr std::array<double, 3> kString = {98.0, 110.0, 87.0};
+    constexpr std::array<double, 3> kString = {196.0, 220.0, 175.0};
     constexpr std::array<double, 3> kHiss = {3200.0, 2800.0, 3600.0};
     Noise noise = NoiseFor("shoot_simple", variant);
     Signal out = Signal::Mono(0.26);
-    Add(out, Pluck(kString[Index(variant)], 0.12, 0.09, 0.95, noise), 0.0, 0.9f);
+    Add(out, Pluck(kString[Index(variant)], 0.16, 0.12, 0.7, noise), 0.0, 1.0f);
     Add(out, Whoosh(0.22, kHiss[Index(variant)], 1100.0, 1.5, 0.01, 0.05, noise), 0.005, 1.6f);
     return out;
 }

@@ -22,10 +22,10 @@ Song MainThemeSong()
     const auto outro = Progression("Bm G Em A", 112);
     const auto all = Joined({intro, verse, bridge, reprise, outro});
 
-    Track& harp = song.AddTrack(Harp(), 0.42f, -0.35f, 0.35f);
+    Track& harp = song.AddTrack(Harp(), 0.6f, -0.35f, 0.35f);
     harp.notes = Arpeggio(all, "0 1 2 3 4 3 2 1", 0.5, 50, 0.7f);
 
-    Track& pad = song.AddTrack(SoftPad(), 0.22f, 0.25f, 0.5f);
+    Track& pad = song.AddTrack(SoftPad(), 0.16f, 0.25f, 0.5f);
     pad.notes = Stabs(Joined({intro, verse, reprise, outro}), "x", 4.0, 57, 4, 0.0, 0.6f);
 
     Track& strings = song.AddTrack(Strings(), 0.3f, 0.3f, 0.45f);
@@ -34,7 +34,7 @@ Song MainThemeSong()
                                  "G5:1.5 B5:.5 E6:2 | D6:1 B5:1 G5:1 B5:1 | C#6:1 A5:1 E5:1 A5:1 | G5:2 E5:1 C#5:1 |",
                                  48, 0.8f));
 
-    Track& bass = song.AddTrack(WarmBass(), 0.5f, 0.0f, 0.1f);
+    Track& bass = song.AddTrack(WarmBass(), 0.25f, 0.0f, 0.1f);
     bass.notes = BassLine(Joined({verse, reprise, outro}), "R:2 5:2", 2, 0.7f);
     Append(bass.notes, BassLine(bridge, "R:1.5 R:.5 5:1 8:1", 2, 0.75f));
 
@@ -53,13 +53,13 @@ Song MainThemeSong()
     celesta.notes = Melody("A5:1 D6:1 F#6:2 | F#6:1 D6:1 B5:2 | B5:1 G5:1 D6:2 | C#6:1 E6:1 A5:2 |", 0, 0.7f);
     Append(celesta.notes, Transposed(Melody(tune, 80), 12, 0.45f));
 
-    Track& timpani = song.AddTrack(TimpaniDrum(), 0.45f, -0.1f, 0.4f);
+    Track& timpani = song.AddTrack(TimpaniDrum(), 0.22f, -0.1f, 0.4f);
     timpani.notes = BassLine(bridge, "R:3 R:.5 R:.5", 2, 0.6f);
 
-    Track& shaker = song.AddTrack(ShakerEgg(), 0.12f, 0.4f, 0.2f);
+    Track& shaker = song.AddTrack(ShakerEgg(), 0.2f, 0.4f, 0.2f);
     shaker.notes = Hits("-x-x-x-o", 48, 0.5, 16);
 
-    Track& kick = song.AddTrack(KickDrum(0.5), 0.35f, 0.0f, 0.1f);
+    Track& kick = song.AddTrack(KickDrum(0.5), 0.4f, 0.0f, 0.1f);
     kick.notes = Hits("x-------o-------", 80, 0.25, 8);
 
     Track& cymbal = song.AddTrack(CrashCymbal(), 0.12f, -0.3f, 0.4f);
