@@ -18,7 +18,8 @@ namespace Compositor {
 
 enum class Op { Over, Add };
 enum class Filter { Nearest, Bilinear };
-// What lies around the part: nothing, its edge pixels repeated, or the part itself repeated.
+// What lies around the part: nothing, its edge pixels repeated, or the part itself repeated
+// (tiling only for whole-pixel placements).
 enum class Edges { Transparent, Pad, Tile };
 
 struct ImageDraw {

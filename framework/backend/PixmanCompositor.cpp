@@ -1,4 +1,5 @@
 // The Compositor on pixman: premultiplied a8r8g8b8 surfaces, source-over and saturating add.
+// Rotated and scaled parts go to TransformedBlit instead.
 #include "framework/Compositor.h"
 
 #include "framework/MemoryImage.h"
@@ -71,12 +72,10 @@ void FillRects(MemoryImage& dest, const Rect* rects, int count, std::uint32_t co
 
 void DrawImage(MemoryImage& dest, const ImageDraw& draw)
 {
-    const bool moved = IsWholeTranslation(draw.partToDest);
-    Transform2D inverse;
-    if (!moved && !draw.partToDest.Inverted(inverse))
-        return;
-    if (!moved && draw.edges != Edges::Tile) {
-        DrawTransformed(dest, draw, inverse);
+    if (!IsWholeTranslation(draw.partToDest)) {
+        Transform2D inverse;
+        if (draw.partToDest.Inverted(inverse))
+            DrawTransformed(dest, draw, inverse);
         return;
     }
 
@@ -100,37 +99,13 @@ void DrawImage(MemoryImage& dest, const ImageDraw& draw)
         source = std::move(tinted);
     }
 
-    switch (draw.edges) {
-    case Edges::Transparent: pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE); break;
-    case Edges::Pad: pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD); break;
-    case Edges::Tile: pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NORMAL); break;
-    }
-
+    // A whole-pixel placement samples nothing between pixels, so padding is the same as none.
+    pixman_image_set_repeat(source.get(), draw.edges == Edges::Tile ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_NONE);
     const Rect& area = draw.area;
     const PixmanImage target = WrapDest(dest);
-    int srcX = area.x;
-    int srcY = area.y;
-    if (moved) {
-        srcX -= static_cast<int>(draw.partToDest.m02);
-        srcY -= static_cast<int>(draw.partToDest.m12);
-    } else {
-        pixman_transform_t t;
-        const auto fixed = [](double v) { return pixman_double_to_fixed(v); };
-        t.matrix[0][0] = fixed(inverse.m00);
-        t.matrix[0][1] = fixed(inverse.m01);
-        t.matrix[0][2] = fixed(inverse.m02);
-        t.matrix[1][0] = fixed(inverse.m10);
-        t.matrix[1][1] = fixed(inverse.m11);
-        t.matrix[1][2] = fixed(inverse.m12);
-        t.matrix[2][0] = 0;
-        t.matrix[2][1] = 0;
-        t.matrix[2][2] = pixman_fixed_1;
-        pixman_image_set_transform(source.get(), &t);
-        pixman_image_set_filter(source.get(), draw.filter == Filter::Bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
-                                nullptr, 0);
-    }
-    pixman_image_composite32(ToPixmanOp(draw.op), source.get(), nullptr, target.get(), srcX, srcY, 0, 0, area.x, area.y,
-                             area.width, area.height);
+    pixman_image_composite32(ToPixmanOp(draw.op), source.get(), nullptr, target.get(),
+                             area.x - static_cast<int>(draw.partToDest.m02), area.y - static_cast<int>(draw.partToDest.m12),
+                             0, 0, area.x, area.y, area.width, area.height);
 }
 
 void DrawCoverage(MemoryImage& dest, const CoverageMask& mask, int x, int y, const Rect& area, std::uint32_t color,

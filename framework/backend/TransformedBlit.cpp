@@ -361,6 +361,12 @@ void DrawTransformed(MemoryImage& dest, const ImageDraw& draw, const Transform2D
     const Image& image = *draw.image;
     const Source src{image.GetBits() + static_cast<i64>(draw.part.y) * image.GetWidth() + draw.part.x, image.GetWidth(),
                      draw.part.width, draw.part.height, draw.edges == Edges::Pad};
+    // A part squeezed below 1/2^24 of a pixel is invisible, and larger factors would overflow
+    // the fixed-point coordinates.
+    constexpr double limit = 1 << 24;
+    for (const double m : {inv.m00, inv.m01, inv.m10, inv.m11})
+        if (!(std::abs(m) < limit))
+            return;
     const bool bilinear = draw.filter == Filter::Bilinear;
     if (inv.m01 == 0 && inv.m10 == 0) {
         DrawScaled(dest, draw, src, inv, bilinear);

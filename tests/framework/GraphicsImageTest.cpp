@@ -481,6 +481,35 @@ TEST(GraphicsImage, SingularTransformDrawsNothing)
     EXPECT_TRUE(IsBlank(target));
 }
 
+TEST(GraphicsImage, ExtremeTransformsStayInsideTheTarget)
+{
+    const MemoryImage image = PatternImage(6, 6);
+    const double values[][3] = {{1e-12, 1, 0},   {1, 1e-15, 0.3},     {1e9, 1e9, 0},      {1e7, 1, 1.0},
+                                {-3, 2, 0.1},    {NAN, 1, 0},         {1, 1, INFINITY},   {2, 2, NAN},
+                                {1e-6, 1e-6, 2}, {-1e-300, 1e300, 0}, {1, -1, 1e30}};
+    for (const auto& [sx, sy, turn] : values) {
+        MemoryImage target(40, 40);
+        Graphics g(target);
+        g.Set3DEnabled(true);
+        Transform2D t;
+        t.Scale(sx, sy);
+        t.Rotate(turn);
+        g.DrawImageTransformed(&image, t, 20, 20);
+        g.DrawImageTransformedSmooth(&image, t, 20.5f, 19.25f, Rect(1, 1, 4, 4));
+        g.SetTintImages(true);
+        g.SetBlendMode(1);
+        g.SetColor(Color(10, 200, 30, 128));
+        g.DrawImageTransformed(&image, t, -5, 45);
+        g.DrawRotatedImage(&image, 1e8f, -1e8f, turn);
+    }
+    MemoryImage target(40, 40);
+    Graphics g(target);
+    g.DrawImageStretched(&image, 0, 0, 40000000, 3);
+    g.DrawImage(&image, Rect(-2000000000, 0, 2100000000, 10), Rect(0, 0, 6, 6));
+    g.DrawImageAtFloat(&image, 3e9f, 5.5f);
+    SUCCEED();
+}
+
 TEST(GraphicsImage, PremultipliedStorageRoundTripsStraightColours)
 {
     MemoryImage image(1, 1);
