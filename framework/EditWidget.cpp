@@ -108,6 +108,7 @@ int EditWidget::TextWidth(int from, int to) const {
 
 void EditWidget::InsertText(const std::u32string& insert) {
     DeleteSelection();
+    highlightPos = -1;
     for (const char32_t ch : insert) {
         if (!CanInsertChar(ch))
             continue;

@@ -77,6 +77,13 @@ TEST_F(EditWidgetTest, TypingEditingKeysAndEnter) {
     EXPECT_EQ(journal.changed.back(), "ellox worl");
 }
 
+TEST_F(EditWidgetTest, TypingAfterAClickKeepsEveryCharacter) {
+    manager.MouseDown(5, 5, kClickLeft);
+    manager.MouseUp(5, 5, kClickLeft);
+    Type(U"abc");
+    EXPECT_EQ(edit.GetText(), "abc");
+}
+
 TEST_F(EditWidgetTest, ShiftSelectsAndTypingReplacesTheSelection) {
     Type(U"abcdef");
     manager.KeyDown(KEYCODE_SHIFT);

@@ -8,19 +8,21 @@ namespace Sexy::Demo {
 
 namespace {
 
-// Esc quits; everything else the screen handles.
+// Esc quits, W opens the widgets dialog; everything else the screen handles.
 class QuitOnEscape : public DemoScreen {
 public:
-    QuitOnEscape(Font* font, SexyAppBase& application) : DemoScreen(font), app(application) {}
+    QuitOnEscape(Font* font, DemoApp& application) : DemoScreen(font), app(application) {}
     void OnKeyDown(int key) override
     {
         if (key == KEYCODE_ESCAPE)
             app.RequestQuit();
+        else if (key == KeyCodeForLetter('W'))
+            app.OpenWidgetsDialog();
         DemoScreen::OnKeyDown(key);
     }
 
 private:
-    SexyAppBase& app;
+    DemoApp& app;
 };
 
 } // namespace
@@ -53,6 +55,21 @@ void DemoApp::InitApp()
     screen = std::make_unique<QuitOnEscape>(font.get(), *this);
     widgetManager->AddWidget(screen.get());
     widgetManager->SetFocus(screen.get());
+}
+
+void DemoApp::OpenWidgetsDialog()
+{
+    if (widgetImages == nullptr)
+        widgetImages = std::make_unique<WidgetImages>();
+    auto* dialog = new WidgetsDialog(font.get(), *widgetImages, std::cout);
+    dialog->SetBounds(200, 80, 400, 440);
+    OpenDialog(WidgetsDialog::kId, dialog);
+}
+
+void DemoApp::OnButtonActivated(int id)
+{
+    std::cout << "answer " << id << std::endl;
+    RemoveDialogById(WidgetsDialog::kId);
 }
 
 } // namespace Sexy::Demo
