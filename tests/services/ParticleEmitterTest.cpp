@@ -313,8 +313,14 @@ TEST(ParticleEmitter, ParticlesFarOffScreenDrawNothing) {
         emitter.particles[0] = Still(1e30f, -1e30f, 1e20f);
         emitter.particles[1] = Still(NAN, NAN, NAN);
         emitter.particleCount = 2;
-        MemoryImage frame(10, 10);
-        Graphics g(frame);
-        emitter.Draw(g);
+        for (const bool smooth : {false, true}) {
+            MemoryImage frame(10, 10);
+            Graphics g(frame);
+            g.Set3DEnabled(smooth);
+            emitter.Draw(g);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    EXPECT_EQ(frame.GetPixel(x, y).a, 0) << x << "," << y << (clipped ? " clipped" : "");
+        }
     }
 }
