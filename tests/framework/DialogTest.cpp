@@ -136,6 +136,29 @@ TEST_F(DialogTest, FocusFallsBackWhenTheFocusedDialogOrItsFieldLeaves) {
     EXPECT_FALSE(app.widgetManager->HasWidget(withField));
 }
 
+TEST_F(DialogTest, EveryButtonPressPlaysThePressSound) {
+    TempFolder sounds;
+    ASSERT_TRUE(app.soundManager->LoadSound(5, WriteBeep(sounds)));
+    Dialog::SetPressSound(5);
+    MemoryImage buttonImage(30, 10);
+    buttonImage.SetFrameGrid(3);
+    auto* dialog = new Dialog(nullptr, &buttonImage, 8, true, "", "", "OK", Dialog::BUTTONS_FOOTER);
+    dialog->SetBounds(0, 0, 200, 100);
+    DialogButton extra(43, dialog);
+    extra.SetBounds(10, 10, 50, 20);
+    dialog->AddWidget(&extra);
+    app.OpenDialog(8, dialog);
+    driver->TakeStartedSounds();
+
+    Click(20, 20);
+    driver->MouseDown(50, 70, kClickLeft); // the footer button, 10 px tall above the bottom inset
+    EXPECT_EQ(driver->TakeStartedSounds(), (std::vector<int>{5, 5}));
+    driver->MouseUp(50, 70, kClickLeft);
+    EXPECT_EQ(app.journal, std::vector<std::string>{"OnButtonActivated(1008)"});
+    Dialog::SetPressSound(0);
+    dialog->RemoveWidget(&extra);
+}
+
 TEST_F(DialogTest, OnlyTheDialogsOwnAnswerButtonsReport) {
     struct ExtraButtonDialog : Dialog {
         ExtraButtonDialog() : Dialog(nullptr, nullptr, 42, true, "", "", "", BUTTONS_NONE) {}

@@ -4,10 +4,40 @@
 
 #include "framework/SexyAppBase.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+// A short mono 16-bit WAV file.
+inline std::string WriteBeep(const TempFolder& folder)
+{
+    const int samples = 441;
+    std::string wav = "RIFF";
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        wav += static_cast<char>(v & 0xFF);
+        wav += static_cast<char>(v >> 8);
+    };
+    u32(36 + samples * 2);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i % 20 < 10) ? 8000 : -8000));
+    return folder.Write("beep.wav", wav);
+}
 
 // Keeps an application's settings and user files inside a fresh folder and makes sure it
 // runs without a window.
