@@ -223,8 +223,9 @@ void Narrow(i64 start, i64 step, i64 lo, i64 hi, int& first, int& last)
     if (a > b)
         std::swap(a, b);
     // Truncation is within a pixel of floor and ceiling, which the slack covers.
-    first = std::max(first, static_cast<int>(std::max(a, -4.0)) - 2);
-    last = std::min(last, static_cast<int>(std::min(b, static_cast<double>(last) + 4)) + 2);
+    const double high = static_cast<double>(last) + 4;
+    first = std::max(first, static_cast<int>(std::clamp(a, -4.0, high)) - 2);
+    last = std::min(last, static_cast<int>(std::clamp(b, -4.0, high)) + 2);
 }
 
 void Combine(const ImageDraw& draw, u32* dest, u32* src, int count)
