@@ -231,20 +231,30 @@ void Graphics::DrawPart(const Image& image, const Rect& src, const Transform2D& 
         bounds = Rect(tileArea->x + transX, tileArea->y + transY, tileArea->width, tileArea->height);
         draw.edges = Compositor::Edges::Tile;
     } else {
-        double left = m.m02, right = m.m02, top = m.m12, bottom = m.m12;
-        for (const auto& [px, py] : {std::pair{src.width, 0}, {0, src.height}, {src.width, src.height}}) {
-            const double x = m.MapX(px, py);
-            const double y = m.MapY(px, py);
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+        // The corners of the part, or for a bilinear fade at the edges, of the part grown by the
+        // half source pixel over which the fade runs.
+        const auto bound = [&m, &src](double grow, double& left, double& top, double& right, double& bottom) {
+            left = top = HUGE_VAL;
+            right = bottom = -HUGE_VAL;
+            for (const double px : {-grow, src.width + grow})
+                for (const double py : {-grow, src.height + grow}) {
+                    const double x = m.MapX(px, py);
+                    const double y = m.MapY(px, py);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        };
+        double left, top, right, bottom;
+        bound(0, left, top, right, bottom);
         // Whole-pixel, axis-aligned placements cover their rectangle exactly, so a bilinear
         // draw may repeat its edge pixels there instead of fading them out.
         const bool aligned = m.m01 == 0 && m.m10 == 0 && IsInteger(left) && IsInteger(right) && IsInteger(top) &&
                              IsInteger(bottom);
         draw.edges = aligned ? Compositor::Edges::Pad : Compositor::Edges::Transparent;
+        if (!aligned && sampling == Sampling::Bilinear)
+            bound(0.5, left, top, right, bottom);
         const double limit = 1 << 20;
         if (!(left > -limit && right < limit && top > -limit && bottom < limit))
             return;
