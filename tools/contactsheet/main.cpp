@@ -1,6 +1,9 @@
 // Renders every generated picture, cel by cel with its number, into one PNG for review.
 //   contact_sheet --data <data folder> --list <imagegen list file> --out <file.png> [--only <text>]
 //   [--skip <text>] [--zoom <factor>] [--width <pixels>]
+//   contact_sheet --data <data folder> --hud <background.png> --out <file.png>
+//   contact_sheet --data <data folder> --world <wheel angle> --out <file.png>
+//   (the HUD laid over a level background; the between-levels world turned to an angle)
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -122,11 +125,110 @@ int Layout(cairo_t* cr, const std::vector<Entry>& entries, const fs::path& data,
     return y + lineHeight;
 }
 
+struct Placed {
+    const char* path;  // under media/images, without ".png"
+    int x, y;
+    int frame;
+    int frames;
+};
+
+// The battlefield's HUD pieces at the positions the game draws them, over a level background, so
+// that their fit can be judged together.
+void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& background)
+{
+    const Placed pieces[] = {
+        {"res/game/bricks1", 0, 395, 0, 1}, {"res/game/bricks2", 0, 530, 0, 1}, {"res/game/bricks3", 64, 532, 0, 1},
+        {"border_1", 0, 42, 0, 1}, {"border_2", 320, 0, 0, 1}, {"border_3", 435, 0, 0, 1}, {"border_4", 761, 42, 0, 1},
+        {"border_5", 0, 0, 0, 1}, {"border_5", 794, 0, 0, 1}, {"border_6", 792, 77, 0, 1}, {"border_7", 762, 562, 0, 1},
+        {"border_8", 374, 592, 0, 1}, {"border_9", 342, 538, 0, 1}, {"border_10", 2, 0, 0, 1}, {"border_10", 474, 0, 0, 1},
+        {"border_11", 60, 5, 0, 1}, {"border_11", 212, 5, 0, 1}, {"border_11", 686, 5, 0, 1}, {"border_12", 0, 79, 0, 1},
+        {"res/game/icon_barometer_air", 425, 0, 0, 1}, {"res/game/icon_barometer_ground", 336, 0, 0, 1},
+        {"b_1", 348, 25, 0, 1}, {"b_2", 351, 33, 0, 1}, {"b_3", 358, 41, 0, 1}, {"b_4", 368, 47, 0, 1},
+        {"b_5", 381, 52, 0, 1}, {"b_6", 396, 52, 0, 1}, {"b_7", 405, 47, 0, 1}, {"b_8", 413, 41, 0, 1},
+        {"b_9", 419, 33, 0, 1}, {"b_10", 422, 25, 0, 1},
+        {"res/game/clock", 361, -2, 0, 1}, {"res/game/barometer_info_boss", 369, 31, 0, 1}, {"res/game/arrow", 361, -2, 0, 1},
+        {"res/game/tower_borders", 67, 541, 0, 1},
+        {"res/game/back_ico_builder_tower_simple_active", 75, 550, 0, 1},
+        {"res/game/back_ico_builder_tower_ground_active_over", 129, 550, 0, 1},
+        {"res/game/back_ico_builder_tower_fly_not_active", 183, 550, 0, 1},
+        {"res/game/back_ico_builder_tower_aura_pressed", 237, 550, 0, 1},
+        {"res/game/back_ico_builder_tower_break_active", 291, 550, 0, 1},
+        {"res/game/back_for_price_build_towers", 101, 541, 0, 1}, {"res/game/back_for_price_build_towers", 155, 541, 0, 1},
+        {"res/game/back_for_price_build_towers", 209, 541, 0, 1}, {"res/game/back_for_price_build_towers", 263, 541, 0, 1},
+        {"res/game/back_for_price_build_towers", 317, 541, 0, 1},
+        {"res/game/bonus_border", 469, 0, 0, 1},
+        {"res/game/bonus_active", 479, 9, 0, 6}, {"res/game/bonus_over", 512, 9, 1, 6},
+        {"res/game/bonus_not_available", 545, 9, 2, 6}, {"res/game/bonus_active", 578, 9, 3, 6},
+        {"res/game/bonus_pressed", 611, 9, 4, 6}, {"res/game/bonus_active", 644, 9, 5, 6},
+        {"res/game/bonus_count_show", 494, 38, 0, 1}, {"res/game/bonus_count_empty", 528, 38, 0, 1},
+        {"res/game/bonus_count_empty", 562, 38, 0, 1}, {"res/game/bonus_count_show", 596, 38, 0, 1},
+        {"res/game/bonus_count_empty", 630, 38, 0, 1}, {"res/game/bonus_count_empty", 664, 38, 0, 1},
+        {"res/game/menu_rus", 689, 0, 0, 1}, {"res/game/menu_over_rus", 698, 8, 0, 1},
+        {"res/game/back_for_people", 1, 0, 0, 1}, {"res/game/back_for_wave_monsters", 65, 0, 0, 1},
+        {"res/game/level_bar", 78, 29, 0, 1}, {"res/game/back_for_score", 217, 0, 0, 1},
+        {"res/game/upgrade_sell_on", 2, 403, 0, 1}, {"res/game/arrow_up_over", 14, 412, 0, 1},
+    };
+    SurfacePtr bg(cairo_image_surface_create_from_png(background.c_str()), cairo_surface_destroy);
+    if (cairo_surface_status(bg.get()) == CAIRO_STATUS_SUCCESS) {
+        cairo_set_source_surface(cr, bg.get(), 0, 0);
+        cairo_paint(cr);
+    }
+    for (const Placed& p : pieces) {
+        SurfacePtr img(cairo_image_surface_create_from_png((data / "media/images" / (std::string(p.path) + ".png")).c_str()),
+                       cairo_surface_destroy);
+        if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS)
+            continue;
+        const int w = cairo_image_surface_get_width(img.get()) / p.frames;
+        const int h = cairo_image_surface_get_height(img.get());
+        cairo_save(cr);
+        cairo_rectangle(cr, p.x, p.y, w, h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, img.get(), p.x - p.frame * w, p.y);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
+// The between-levels screen at a wheel angle (degrees): sky, sun, heroes' place and the turned
+// world, as the screen composes them; positive angles turn counter-clockwise.
+void DrawWorldMock(cairo_t* cr, const fs::path& data, double angle)
+{
+    SurfacePtr ground(
+        cairo_image_surface_create_from_png((data / "media/images/res/betweenlevelsscreen/ground.png").c_str()),
+        cairo_surface_destroy);
+    if (cairo_surface_status(ground.get()) != CAIRO_STATUS_SUCCESS)
+        return;
+    const double w = cairo_image_surface_get_width(ground.get());
+    const double h = cairo_image_surface_get_height(ground.get());
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 800, 408);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, ground.get(), -674, -1219);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 433, -109, 418, 418);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, ground.get(), 433 - 584, -109 - 800);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    // Where the heroes' feet are.
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 360, 317, 80, 3);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 400, 1290);
+    cairo_rotate(cr, -angle * 3.14159265358979 / 180);
+    cairo_set_source_surface(cr, ground.get(), -w / 2, -h / 2);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string data, list, out, only, skip;
+    std::string data, list, out, only, skip, hud, world;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--data")
@@ -137,12 +239,30 @@ int main(int argc, char** argv)
             out = argv[i + 1];
         else if (key == "--only")
             only = argv[i + 1];
+        else if (key == "--world")
+            world = argv[i + 1];
+        else if (key == "--hud")
+            hud = argv[i + 1];
         else if (key == "--skip")
             skip = argv[i + 1];
         else if (key == "--zoom")
             gZoom = std::max(1.0, std::atof(argv[i + 1]));
         else if (key == "--width")
             gSheetWidth = std::clamp(std::atoi(argv[i + 1]), 200, 8000);
+    }
+    if (!data.empty() && !out.empty() && (!hud.empty() || !world.empty())) {
+        SurfacePtr frame(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600), cairo_surface_destroy);
+        ContextPtr cr(cairo_create(frame.get()), cairo_destroy);
+        if (!hud.empty())
+            DrawHudMock(cr.get(), data, hud);
+        else
+            DrawWorldMock(cr.get(), data, std::atof(world.c_str()));
+        const bool ok = cairo_surface_write_to_png(frame.get(), out.c_str()) == CAIRO_STATUS_SUCCESS;
+        cr.reset();
+        frame.reset();
+        cairo_debug_reset_static_data();
+        FcFini();
+        return ok ? 0 : 1;
     }
     if (data.empty() || list.empty() || out.empty()) {
         std::cerr << "usage: contact_sheet --data <data folder> --list <list file> --out <file.png> [--only <text>]\n";

@@ -416,6 +416,9 @@ CreatureLook LookForName(const std::string& image, bool flying, bool boss, bool 
     static const Entry table[] = {
         {"dragon", Body::Dragon, {0xC8362A, 0x7A1E3A}, true},
         {"m9f", Body::Dragon, {0xC8362A, 0x7A1E3A}, true},
+        {"wyrm", Body::Dragon, {0x3A6AC8, 0x1A3A7A}, true},
+        {"wyvern", Body::Dragon, {0x6A9A3A, 0x3A5A1A}, true},
+        {"drake", Body::Dragon, {0xC87A2A, 0x7A3A1A}, true},
         {"goblin", Body::Goblin, {0x6DB43A, 0x8A5A2A}, false},
         {"orc", Body::Orc, {0x5E8A3A, 0x6A4028}, false},
         {"skel", Body::Skeleton, {0xE8E2D0, 0xD8D2C0}, false},

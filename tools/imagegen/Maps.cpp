@@ -207,8 +207,8 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
                 SetColor(cr, Hex(0xC8B080, 0.9));
                 cairo_fill(cr);
             } else if (ch == 'm') {
-                RoundedRect(cr, x - 1, y - 1, kCell + 2, kCell + 2, 6);
-                SetColor(cr, Hex(0x9A8A58, 0.8));
+                RoundedRect(cr, x - 2, y - 2, kCell + 4, kCell + 4, 8);
+                SetColor(cr, Hex(0xA08A5A, 0.9));
                 cairo_fill(cr);
             }
             if (ch == 'g' || ch == 'K')
@@ -225,36 +225,53 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
                     SetColor(cr, Hex(0x9A8050, 0.6));
                     cairo_fill(cr);
                 }
-    // Water, with a shore, merged over neighbouring cells.
-    for (int pass = 0; pass < 2; ++pass)
+    // Water: every water cell in one path, so neighbouring cells merge without seams; a sandy
+    // shore around it and ripples on top.
+    auto waterPath = [&](double grow) {
         for (int cy = 0; cy < rows; ++cy)
-            for (int cx = 0; cx < cols; ++cx) {
-                if (at(cx, cy) != 'W')
-                    continue;
-                const double x = cx * kCell;
-                const double y = cy * kCell;
-                const double grow = pass == 0 ? 3 : 0;
-                RoundedRect(cr, x - grow - (at(cx - 1, cy) == 'W' ? 6 : 0), y - grow - (at(cx, cy - 1) == 'W' ? 6 : 0),
-                            kCell + 2 * grow + (at(cx - 1, cy) == 'W' ? 6 : 0) + (at(cx + 1, cy) == 'W' ? 6 : 0),
-                            kCell + 2 * grow + (at(cx, cy - 1) == 'W' ? 6 : 0) + (at(cx, cy + 1) == 'W' ? 6 : 0), 9);
-                if (pass == 0) {
-                    SetColor(cr, Hex(0xD8C890));
-                } else {
-                    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + kCell);
-                    cairo_pattern_add_color_stop_rgb(p, 0, 0.28, 0.55, 0.82);
-                    cairo_pattern_add_color_stop_rgb(p, 1, 0.18, 0.4, 0.7);
-                    cairo_set_source(cr, p);
-                    cairo_fill(cr);
-                    cairo_pattern_destroy(p);
-                    cairo_move_to(cr, x + 5, y + 9);
-                    cairo_curve_to(cr, x + 9, y + 6, x + 13, y + 12, x + 18, y + 9);
-                    SetColor(cr, Hex(0xFFFFFF, 0.35));
-                    cairo_set_line_width(cr, 1.2);
-                    cairo_stroke(cr);
-                    continue;
-                }
+            for (int cx = 0; cx < cols; ++cx)
+                if (at(cx, cy) == 'W')
+                    RoundedRect(cr, cx * kCell - grow, cy * kCell - grow, kCell + 2 * grow, kCell + 2 * grow, grow + 2);
+    };
+    waterPath(4);
+    SetColor(cr, Hex(0xD8C890));
+    cairo_fill(cr);
+    waterPath(0.5);
+    {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, m.height);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.24, 0.52, 0.82);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.16, 0.38, 0.68);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    Noise ripple(HashName(m.name) + 3);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < cols; ++cx) {
+            if (at(cx, cy) != 'W' || ripple.Unit() < 0.4)
+                continue;
+            const double x = cx * kCell + ripple.Range(3, 12);
+            const double y = cy * kCell + ripple.Range(5, 20);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + 3, y - 3, x + 6, y + 3, x + 10, y);
+            SetColor(cr, Hex(0xFFFFFF, 0.4));
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+        }
+    // The mini-game's monster area: trodden earth with stones.
+    Noise earth(HashName(m.name) + 4);
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < cols; ++cx) {
+            if (at(cx, cy) != 'm')
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const double x = cx * kCell + earth.Range(2, 23);
+                const double y = cy * kCell + earth.Range(2, 23);
+                EllipsePath(cr, x, y, earth.Range(1, 2.5), earth.Range(0.8, 1.8));
+                SetColor(cr, earth.Unit() < 0.5 ? Hex(0x6A5A38, 0.7) : Hex(0xC8B888, 0.7));
                 cairo_fill(cr);
             }
+        }
     if (!mini)
         RoadPath(cr, m);
     for (int cy = 0; cy < rows; ++cy)
@@ -324,7 +341,7 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
     Vignette(cr, m.width, m.height, 0.25);
 }
 
-enum class MiscStyle { Tree, Pine, Bush, Rock, House, Well, Flowers, Fence, Bugaboo, Gun, Sun, Lair, Bridge, Stump };
+enum class MiscStyle { Tree, Pine, Bush, Rock, House, Well, Flowers, Fence, Bugaboo, Gun, Sun, Lair, Bridge, Stump, Windmill, Gate };
 
 MiscStyle StyleFor(const MapObject& o)
 {
@@ -346,7 +363,8 @@ MiscStyle StyleFor(const MapObject& o)
     } words[] = {{"pine", MiscStyle::Pine},      {"fir", MiscStyle::Pine},      {"tree", MiscStyle::Tree},
                  {"oak", MiscStyle::Tree},       {"bush", MiscStyle::Bush},     {"rock", MiscStyle::Rock},
                  {"stone", MiscStyle::Rock},     {"house", MiscStyle::House},   {"hut", MiscStyle::House},
-                 {"well", MiscStyle::Well},      {"flower", MiscStyle::Flowers}, {"fence", MiscStyle::Fence},
+                 {"well", MiscStyle::Well},      {"windmill", MiscStyle::Windmill}, {"mill", MiscStyle::Windmill},
+                 {"gate", MiscStyle::Gate},      {"arch", MiscStyle::Gate},      {"flower", MiscStyle::Flowers}, {"fence", MiscStyle::Fence},
                  {"bridge", MiscStyle::Bridge},  {"stump", MiscStyle::Stump},   {"bugaboo", MiscStyle::Bugaboo},
                  {"gun", MiscStyle::Gun},        {"cannon", MiscStyle::Gun},    {"sun", MiscStyle::Sun},
                  {"lair", MiscStyle::Lair},      {"cave", MiscStyle::Lair}};
@@ -422,13 +440,66 @@ void DrawMisc(cairo_t* cr, MiscStyle style, double w, double h, int frame, int f
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         break;
+    case MiscStyle::Windmill: {
+        // Tower with sails that turn a quarter round over the frames (four sails look the same
+        // after a quarter turn, so the loop is seamless).
+        cairo_move_to(cr, w * 0.3, h - 2);
+        cairo_line_to(cr, w * 0.38, h * 0.35);
+        cairo_line_to(cr, w * 0.62, h * 0.35);
+        cairo_line_to(cr, w * 0.7, h - 2);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xE8D8B0), h * 0.35, h, 1.0);
+        cairo_rectangle(cr, w * 0.45, h * 0.75, w * 0.1, h * 0.23);
+        FillShaded(cr, Hex(0x7A4A22), h * 0.75, h, 0.8);
+        cairo_move_to(cr, w * 0.34, h * 0.36);
+        cairo_line_to(cr, w * 0.5, h * 0.22);
+        cairo_line_to(cr, w * 0.66, h * 0.36);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0x8A4A2A), h * 0.22, h * 0.36, 1.0);
+        Saved sv(cr);
+        cairo_translate(cr, w * 0.5, h * 0.32);
+        cairo_rotate(cr, t * kPi / 2);
+        const double arm = std::min(w * 0.48, h * 0.3);
+        for (int i = 0; i < 4; ++i) {
+            Saved r(cr);
+            cairo_rotate(cr, i * kPi / 2);
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, 0, -arm);
+            SetColor(cr, Hex(0x5A3A1A));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            cairo_rectangle(cr, 1, -arm, arm * 0.22, arm * 0.75);
+            FillShaded(cr, Hex(0xF4ECD8), -arm, -arm * 0.25, 0.8);
+        }
+        cairo_arc(cr, 0, 0, 2.5, 0, 2 * kPi);
+        FillBall(cr, Hex(0x6A4424), 0, 0, 2.5, 0.6);
+        break;
+    }
+    case MiscStyle::Gate: {
+        // The village gate: two posts and a wooden arch with a sign.
+        for (const double x : {w * 0.12, w * 0.88}) {
+            cairo_rectangle(cr, x - w * 0.06, h * 0.2, w * 0.12, h * 0.78);
+            FillShaded(cr, Hex(0x8A5A2A), h * 0.2, h, 1.0);
+        }
+        cairo_move_to(cr, w * 0.04, h * 0.28);
+        cairo_curve_to(cr, w * 0.3, h * 0.05, w * 0.7, h * 0.05, w * 0.96, h * 0.28);
+        SetColor(cr, Hex(0x5A3A1A));
+        cairo_set_line_width(cr, std::max(3.0, h * 0.08));
+        cairo_stroke_preserve(cr);
+        SetColor(cr, Hex(0xA87040));
+        cairo_set_line_width(cr, std::max(2.0, h * 0.05));
+        cairo_stroke(cr);
+        RoundedRect(cr, w * 0.3, h * 0.2, w * 0.4, h * 0.16, 2);
+        FillShaded(cr, Hex(0xD8B070), h * 0.2, h * 0.36, 0.8);
+        break;
+    }
     case MiscStyle::Stump:
         EllipsePath(cr, w / 2, h * 0.6, w * 0.35, h * 0.2);
         FillShaded(cr, Hex(0x8A5A2A), h * 0.4, h * 0.8, 1.0);
         break;
     case MiscStyle::Bugaboo: {
         // A scarecrow-like spook that jumps up and waves when clicked.
-        const double jump = std::sin(t * kPi) * 6;
+        const double jump = std::sin(t * kPi) * 3;
         Saved s(cr);
         cairo_translate(cr, w / 2, h - 2 - jump);
         const double sc = h / 40;

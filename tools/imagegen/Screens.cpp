@@ -220,7 +220,9 @@ void HowToPlay(cairo_t* cr)
         FillShaded(cr, Hex(0x6AAE48), y + 14, y + 164, 1.0);
         Saved s(cr);
         if (steps[i].kind == 0) {
-            TowerEmblem(cr, 0, x + 89, y + 80, 30);
+            TowerEmblem(cr, 0, x + 75, y + 95, 55);
+            cairo_translate(cr, x + 105, y + 95);
+            cairo_scale(cr, 2, 2);
             Cursor(cr, 2, 0);
         } else if (steps[i].kind == 1) {
             Outfit b;
@@ -241,8 +243,15 @@ void HowToPlay(cairo_t* cr)
         }
         cairo_restore(cr);
         cairo_save(cr);
-        Label(cr, std::to_string(i + 1), x + 190, y + 40, 30, Hex(0xFFD040), Hex(0x2A1406));
-        Label(cr, steps[i].text, x + 262, y + 100, 13, Hex(0xFFF4D0), Hex(0x1A0A04), Align::Centre, true, 2.5);
+        Label(cr, std::to_string(i + 1), x + 265, y + 45, 30, Hex(0xFFD040), Hex(0x2A1406));
+        // Two lines, broken at the space nearest the middle.
+        const std::string text = steps[i].text;
+        size_t cut = text.find(' ', text.size() / 2);
+        const size_t before = text.rfind(' ', text.size() / 2);
+        if (cut == std::string::npos || (before != std::string::npos && text.size() / 2 - before < cut - text.size() / 2))
+            cut = before;
+        Label(cr, text.substr(0, cut), x + 265, y + 92, 15, Hex(0xFFF4D0), Hex(0x1A0A04), Align::Centre, true, 2.5);
+        Label(cr, text.substr(cut + 1), x + 265, y + 116, 15, Hex(0xFFF4D0), Hex(0x1A0A04), Align::Centre, true, 2.5);
     }
 }
 

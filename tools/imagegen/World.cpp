@@ -209,27 +209,28 @@ void DrawGround(cairo_t* cr, const GameData& data)
     {
         Saved s(cr);
         cairo_translate(cr, kSun.x + kSun.w / 2.0, kSun.y + kSun.h / 2.0);
-        Glow(cr, 0, 0, 200, Hex(0xFFF0A0, 0.45));
+        // The screen spins this part slowly: a small sun with long, thin rays.
+        Glow(cr, 0, 0, 150, Hex(0xFFF0A0, 0.4));
         for (int i = 0; i < 16; ++i) {
             Saved r(cr);
             cairo_rotate(cr, i * kPi / 8);
-            cairo_move_to(cr, -14, -70);
-            cairo_line_to(cr, 0, -(i % 2 ? 150 : 190));
-            cairo_line_to(cr, 14, -70);
+            cairo_move_to(cr, -8, -50);
+            cairo_line_to(cr, 0, -(i % 2 ? 95 : 125));
+            cairo_line_to(cr, 8, -50);
             cairo_close_path(cr);
-            SetColor(cr, Hex(0xFFD848, 0.85));
+            SetColor(cr, Hex(0xFFD848, 0.8));
             cairo_fill(cr);
         }
-        cairo_arc(cr, 0, 0, 80, 0, 2 * kPi);
-        FillBall(cr, Hex(0xFFD020), 0, 0, 80, 3);
+        cairo_arc(cr, 0, 0, 52, 0, 2 * kPi);
+        FillBall(cr, Hex(0xFFD020), 0, 0, 52, 2.5);
         for (const int k : {-1, 1}) {
-            EllipsePath(cr, k * 26, -14, 8, 12);
+            EllipsePath(cr, k * 17, -9, 5, 8);
             SetColor(cr, Hex(0x5A3A10));
             cairo_fill(cr);
         }
-        cairo_arc(cr, 0, 10, 36, 0.2 * kPi, 0.8 * kPi);
+        cairo_arc(cr, 0, 6, 24, 0.2 * kPi, 0.8 * kPi);
         SetColor(cr, Hex(0x5A3A10));
-        cairo_set_line_width(cr, 6);
+        cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
     for (const AtlasRect& r : clouds) {
