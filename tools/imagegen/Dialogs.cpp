@@ -54,10 +54,18 @@ void ButtonFace(cairo_t* cr, double w, double h, int state, const Rgb& base)
     Panel(cr, d, d, w - d, h - d, h * 0.35, face, state == 1 ? Hex(0xFFF0A0) : kFrameGold, 2);
 }
 
+// A sunken dark field for lists and text entry; flat, so any text reads on it.
 void Field(cairo_t* cr, double x, double y, double w, double h)
 {
     RoundedRect(cr, x, y, w, h, 6);
-    FillShaded(cr, Hex(0x1A1020), y, y + h, 1.2, &kFrameGold);
+    SetColor(cr, Hex(0x1A1020));
+    cairo_fill_preserve(cr);
+    StrokeOutline(cr, kFrameGold, 1.2);
+    cairo_move_to(cr, x + 6, y + 1.8);
+    cairo_line_to(cr, x + w - 6, y + 1.8);
+    SetColor(cr, Hex(0x000000, 0.6));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
 }
 
 void Tab(cairo_t* cr, double w, const char* text, bool selected)

@@ -68,19 +68,36 @@ void Cursor(cairo_t* cr, int kind, int frame)
         FillShaded(cr, Hex(0xFFE9A0), 16, 32, 1.5, &ink);
         break;
     }
-    case 1:    // pointing hand, finger tip at the centre
-    case 2: {  // closed hand while dragging, centred
-        const bool closed = kind == 2;
-        const double top = closed ? 10 : 16;
-        if (!closed) {
-            RoundedRect(cr, 14, 16, 5, 12, 2.5);
-            FillShaded(cr, white, 16, 28, 1.3, &ink);
-        }
-        RoundedRect(cr, 11, top + (closed ? 0 : 9), 15, closed ? 15 : 11, 4);
-        FillShaded(cr, white, top, top + 20, 1.3, &ink);
+    case 1: {  // pointing hand: the index finger's tip at the centre, the other fingers folded
+        RoundedRect(cr, 13.5, 15, 5, 12, 2.5);
+        FillShaded(cr, white, 15, 27, 1.2, &ink);
+        RoundedRect(cr, 9, 24, 5.5, 5, 2.5);  // thumb
+        FillShaded(cr, white, 24, 29, 1.2, &ink);
+        RoundedRect(cr, 13, 22, 13, 10, 3.5);  // palm
+        FillShaded(cr, white, 22, 32, 1.2, &ink);
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 15.5 + i * 3.5, top + (closed ? 2 : 10));
-            cairo_line_to(cr, 15.5 + i * 3.5, top + (closed ? 6 : 13));
+            cairo_arc(cr, 19.5 + i * 3.2, 23, 1.9, kPi, 2 * kPi);
+            SetColor(cr, white);
+            cairo_fill_preserve(cr);
+            StrokeOutline(cr, ink, 1);
+        }
+        RoundedRect(cr, 14.5, 16, 3, 10, 1.5);  // finger over the palm's edge
+        SetColor(cr, white);
+        cairo_fill(cr);
+        break;
+    }
+    case 2: {  // closed hand while dragging, centred
+        RoundedRect(cr, 9, 12, 16, 15, 5);
+        FillShaded(cr, white, 12, 27, 1.3, &ink);
+        for (int i = 0; i < 4; ++i) {
+            cairo_arc(cr, 11.5 + i * 3.7, 12.5, 2, kPi, 2 * kPi);
+            SetColor(cr, white);
+            cairo_fill_preserve(cr);
+            StrokeOutline(cr, ink, 1);
+        }
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, 13.3 + i * 3.7, 12);
+            cairo_line_to(cr, 13.3 + i * 3.7, 16);
         }
         SetColor(cr, Hex(0x404040));
         cairo_set_line_width(cr, 0.9);
