@@ -270,6 +270,12 @@ void WidgetManager::MouseDown(int mx, int my, int clickCount)
     lastMouseY = my;
     mouseIn = true;
     const int bit = ButtonBit(clickCount);
+    // A second press of a held button means its release never reached us (the window lost
+    // the pointer meanwhile): forget the stale press instead of ignoring every click after it.
+    if ((downButtons & (1 << bit)) != 0) {
+        downButtons = 0;
+        captureWidget = nullptr;
+    }
     if (downButtons == 0) {
         captureWidget = GetWidgetAt(mx, my);
         RecheckHover();

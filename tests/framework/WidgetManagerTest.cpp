@@ -195,6 +195,21 @@ TEST_F(WidgetManagerTest, CaptureSendsDragsAndTheReleaseToThePressedWidget)
     EXPECT_EQ(Take(), (Lines{"a: down 10,10 2", "a: drag 120,10", "a: leave", "a: up 120,10 2", "b: enter"}));
 }
 
+TEST_F(WidgetManagerTest, ALostReleaseDoesNotSwallowTheNextClicks)
+{
+    ProbeWidget* a = Make("a", 0, 0, 50, 50);
+    ProbeWidget* b = Make("b", 100, 0, 50, 50);
+    manager.AddWidget(a);
+    manager.AddWidget(b);
+    manager.MouseDown(10, 10, kClickLeft);
+    // the release happened outside the window and never arrived
+    Take();
+    manager.MouseDown(110, 10, kClickLeft);
+    manager.MouseUp(110, 10, kClickLeft);
+    EXPECT_EQ(Take(), (Lines{"a: leave", "b: enter", "b: down 10,10 1", "b: up 10,10 1"}));
+    EXPECT_EQ(manager.captureWidget, nullptr);
+}
+
 TEST_F(WidgetManagerTest, InvisibleDisabledAndMouseInvisibleWidgetsAreSkipped)
 {
     ProbeWidget* bottom = Make("bottom", 0, 0, 50, 50);
