@@ -161,9 +161,10 @@ std::string CommandLineUsage(const std::string& program)
            "  --updates N          quit after N updates\n"
            "  --fixed-clock        10 ms per update, as fast as possible\n"
            "  --seed N             seed the random generators with N\n"
-           "  --script FILE        timed input: lines of '<update> <command> <args>'\n"
-           "                       (move x y, down/up/click x y [left|right], key NAME,\n"
-           "                       text STRING, shot FILE, quit)\n"
+           "  --script FILE        timed input, one '<update> <command> <args>' a line, updates\n"
+           "                       counted from 1: move x y, down/up/click x y [left|right],\n"
+           "                       key NAME (Enter, Esc, Space, Left, A, F1, ...), text STRING\n"
+           "                       (quoted to keep a #), shot FILE, quit; # starts a comment\n"
            "  --screenshot FILE    save the last frame as PNG at exit\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
