@@ -2,6 +2,9 @@
 // Ogg Vorbis of a sensible length and level, loops join cleanly, and the generator repeats
 // itself byte for byte.
 
+#include "framework/AudioSystem.h"
+#include "framework/SoundInstance.h"
+
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -339,6 +342,56 @@ TEST(Sounds, EverySoundOfTheManifestIsThere)
     for (const SoundCase& sound : kSounds)
         EXPECT_NE(std::find(ids.begin(), ids.end(), sound.id), ids.end()) << sound.id << " is not in the manifest";
     EXPECT_EQ(ids.size(), std::size(kSounds)) << "the manifest names sounds the game does not bind";
+}
+
+std::optional<Sexy::SongObservation> Observe(Sexy::AudioSystem& audio, int songId)
+{
+    for (const Sexy::SongObservation& song : audio.ObserveSongs())
+        if (song.songId == songId)
+            return song;
+    return std::nullopt;
+}
+
+// The game's own audio layer, headless: it loads every file, fades a song in from the offset
+// the game uses, carries a song over its end and keeps a looping sound going.
+TEST(Sounds, TheGameAudioLoadsAndPlaysThem)
+{
+    Sexy::AudioSystem audio;
+    ASSERT_TRUE(audio.Open(true));
+    Sexy::SoundManager& sounds = *audio.GetSoundManager();
+    int id = 0, timerId = 0;
+    for (const SoundCase& sound : kSounds) {
+        EXPECT_TRUE(sounds.LoadSound(++id, DataPath(SoundFile(sound.id)).string())) << sound.id;
+        if (std::string_view(sound.id) == "SOUND_TIMER")
+            timerId = id;
+    }
+    Sexy::MusicInterface& music = *audio.GetMusicInterface();
+    for (int song = 0; song < 4; ++song)
+        ASSERT_TRUE(music.LoadSong(song, DataPath(kSongs[song]).string())) << music.GetLastError();
+
+    music.FadeSongIn(2, 9.0, 0.002);
+    const auto decoded = Decode(DataPath(kSongs[0]));
+    ASSERT_TRUE(decoded);
+    music.PlaySong(0, decoded->Seconds() - 0.5);
+    Sexy::SoundInstance* timer = sounds.CreateInstance(timerId);
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->Play(true, false));
+    for (int update = 0; update < 150; ++update)
+        audio.StepFixedUpdate();
+
+    const auto theme = Observe(audio, 2);
+    ASSERT_TRUE(theme);
+    EXPECT_TRUE(theme->playing);
+    EXPECT_NEAR(theme->positionSeconds, 10.5, 0.1);
+    EXPECT_NEAR(theme->volume, 0.3, 0.01);
+    const auto level = Observe(audio, 0);
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(level->playing);
+    EXPECT_NEAR(level->positionSeconds, 1.0, 0.1) << "the song goes round to its start";
+    EXPECT_TRUE(timer->IsPlaying()) << "the timer loops past its one second";
+    const std::vector<std::int16_t>& block = audio.GetLastMixedBlock();
+    EXPECT_TRUE(std::any_of(block.begin(), block.end(), [](std::int16_t s) { return s != 0; }));
+    audio.Close();
 }
 
 std::string ReadBytes(const fs::path& path)

@@ -83,7 +83,7 @@ std::vector<Piece> Catalogue()
         Effect("SOUND_SPEED_UP_HERO", SpeedUpHero, 0.5f, Ending::Loop),
         Effect("SOUND_SPEED_UP_TOWERS", SpeedUpTowers, 0.6f),
         Effect("SOUND_SPEED_UP_TOWERS_ENDING", SpeedUpTowersEnding, 0.5f),
-        Effect("SOUND_STORM", Storm, 0.85f),
+        Effect("SOUND_STORM", Storm, 0.78f),
         Effect("SOUND_STRENGTH_UP_TOWERS", StrengthUpTowers, 0.7f),
         Effect("SOUND_STRENGTH_UP_TOWERS_ENDING", StrengthUpTowersEnding, 0.55f),
         Effect("SOUND_TAKE", Take, 0.55f),
