@@ -1,5 +1,5 @@
-// Pictures the game opens by fixed path or by a name from the tables and maps: each one exists in
-// the data folder and is a whole number of frames wide.
+// Pictures and songs the game opens by fixed path or by a name from the tables and maps: each one
+// exists in the data folder, and every strip is a whole number of frames wide.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ void ExpectStrip(const std::string& path, int frames, int width = 0, int height 
   if (height) EXPECT_EQ(image->GetHeight(), height);
 }
 
-class FixedPictures : public ::testing::Test {
+class GeneratedMedia : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!Sexy::PathExists(kData + "/media/images/hero.png"))
@@ -33,7 +33,7 @@ class FixedPictures : public ::testing::Test {
   }
 };
 
-TEST_F(FixedPictures, CharactersBarsFramesAndTips) {
+TEST_F(GeneratedMedia, CharactersBarsFramesAndTips) {
   ExpectStrip("media/images/hero", 171);
   ExpectStrip("media/images/girl", 171);
   ExpectStrip("media/images/knight_run", 99);
@@ -46,7 +46,7 @@ TEST_F(FixedPictures, CharactersBarsFramesAndTips) {
     if (n != 16) ExpectStrip("media/images/tooltip_img_" + std::to_string(n), 1);
 }
 
-TEST_F(FixedPictures, EveryMonsterHasItsWalkStripIdleStripAndPresentation) {
+TEST_F(GeneratedMedia, EveryMonsterHasItsWalkStripIdleStripAndPresentation) {
   for (const auto& row : media_test::ReadTable("monsters.csv").rows) {
     ExpectStrip("media/images/" + row[1], 45);
     if (Sexy::CanOpenFile(kData + "/media/images/" + row[1] + "_idle.png")) ExpectStrip("media/images/" + row[1] + "_idle", 9);
@@ -54,7 +54,7 @@ TEST_F(FixedPictures, EveryMonsterHasItsWalkStripIdleStripAndPresentation) {
   }
 }
 
-TEST_F(FixedPictures, LogosBackgroundsAndMapObjects) {
+TEST_F(GeneratedMedia, LogosBackgroundsAndMapObjects) {
   for (const auto& row : media_test::ReadTable("logos.csv").rows) ExpectStrip("media/images/logos/" + row[0], 1, 800, 600);
   for (const auto& entry : std::filesystem::directory_iterator(media_test::SourcePath("media/maps"))) {
     if (entry.path().extension() != ".txt" || entry.path().filename() == "CMakeLists.txt") continue;
@@ -64,6 +64,11 @@ TEST_F(FixedPictures, LogosBackgroundsAndMapObjects) {
     ExpectStrip("media/backgrounds/" + map.background, 1, 800, 600);
     for (const auto& object : map.objects) ExpectStrip("media/misc/" + object.name, object.frameCount);
   }
+}
+
+TEST_F(GeneratedMedia, TheFourSongs) {
+  for (const char* song : {"music", "monstas_come", "main_theme", "minigame"})
+    EXPECT_TRUE(Sexy::CanOpenFile(kData + "/media/music/" + song + ".ogg")) << song;
 }
 
 }  // namespace
