@@ -1,16 +1,41 @@
 #pragma once
 
+#include "app/AppTables.h"
+#include "app/ProfileFiles.h"
 #include "framework/MemoryImage.h"
 #include "framework/SexyAppBase.h"
+#include "services/DataTable.h"
+#include "services/IniParser.h"
 #include "services/LevelMap.h"
 #include "services/LogFile.h"
+#include "services/ParticleManager.h"
+#include "services/VersionFile.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#ifndef QUINDARAVETH_PUBLISHER_EDITION
+#define QUINDARAVETH_PUBLISHER_EDITION 0
+#endif
+
 namespace Sexy {
+
+class Board;
+class BetweenLevelsScreen;
+class Image;
+class ImageFont;
+class ListWidget;
+class LogoScreen;
+class MemoryImage;
+class MiniGame1;
+class StoryLineScreen;
+class TitleScreen;
+class TooltipDialog;
 
 // A "media/misc/" picture of a loaded map, found by the name its objects give.
 struct MiscImageEntry {
@@ -18,14 +43,135 @@ struct MiscImageEntry {
     std::unique_ptr<MemoryImage> image;
 };
 
-// The application object.
+inline constexpr int EDITION_DEVELOPER = 0;
+inline constexpr int EDITION_PUBLISHER = 1;
+
+// The one application object: it owns the screens, fonts, shared pictures, the game's tables,
+// the log and the particle emitters, and holds the gameplay tuning constants.
 class GameApp : public SexyAppBase {
 public:
+    GameApp();
+    ~GameApp() override;
+
+    // ---- The framework's hooks ----
+
+    void OnButtonActivated(int id) override;
+    void RequestQuit() override;
+    void SetGamePaused(bool paused) override;
+    bool IsGamePaused() override;
+    bool GetShowHelp() override { return showHelp; }
+    void SetShowHelp(bool show) override { showHelp = show; }
+    bool GetShowTooltips() override { return showTooltips; }
+    void SetShowTooltips(bool show) override { showTooltips = show; }
+    void InitApp() override;
+    void LoadGameData() override;
+    void OnLoadingDone() override;
+
+    // ---- Tables ----
+
+    // Clears textTable and reads "media/properties/text.csv" into it.
+    void LoadTextTable();
+    // Reads "media/properties/logos.csv" into logos.
+    void LoadLogoTable();
+    // Reads "media/properties/monsters.csv" into monsterTypes with their pictures; false when
+    // the file could not be read.
+    bool LoadMonsterTable();
+    void LoadMonsterImages(MonsterType& type);
+    // The four orbit tables; false when one of them cannot be read.
+    bool LoadTreeAndCloudTables();
+    void ClearLevelScores();
+
+    // ---- Profiles and high scores ----
+
+    void SetCurrentUser(const std::string& name);
+    // Reads "userdata/users.dat" and "userdata/highscores.dat" from the user-data folder.
+    void ReadProfileFiles();
+    // Writes "userdata/users.dat" in the order of the open profile list's rows, or, with no
+    // list open, every known profile by slot.
+    void SaveUsers();
+    // Enters the current profile's score; returns its row or -1.
+    int AddHighScore();
+    std::string GetUsersFilePath() const;
+    std::string GetHighScoresFilePath() const;
+
+    // ---- Level maps ----
+
     // Reads "media/maps/" + name + ".map" into the level map (or the mini-game map) and loads
     // what drawing it needs. A damaged map, background or object picture is logged, shown and
     // shuts the game down.
     void LoadLevelMap(const std::string& name, bool forMiniGame);
 
+    // ---- Screens ----
+
+    void LeaveTitleScreen();
+    void ShowNextLogo();
+    void ShowBoardAfterLogos();
+    // The running level's score; 0 without a Board.
+    int GetScore() const;
+
+    // ---- Screens (owned) ----
+
+    // The battlefield, the between-levels and story screens and the mini-game come with their
+    // own classes; until then they stay null.
+    Board* board = nullptr;
+    std::unique_ptr<TitleScreen> titleScreen;
+    std::unique_ptr<LogoScreen> logoScreen;
+    BetweenLevelsScreen* betweenLevelsScreen = nullptr;
+    StoryLineScreen* storyLineScreen = nullptr;
+    MiniGame1* miniGame = nullptr;
+
+    // ---- Dialog state ----
+
+    TooltipDialog* helpDialog = nullptr;  // owned by the framework's dialog list once open
+    int pendingHighscoreMode = 0;
+    ListWidget* userList = nullptr;       // the open profile dialog's list; not owned
+
+    // ---- Options ("Help" and "Tooltip" in the settings) ----
+
+    bool showHelp = true;
+    bool showTooltips = true;
+
+    // ---- Profiles and scores ----
+
+    std::string currentUser;
+    std::map<std::string, int> userSlots;
+    int nextUserSlot = 1;
+    std::vector<HighScoreEntry> highScores;
+    std::array<int, 16> levelScores{};
+    std::array<int, 7> scoreValues{};
+
+    // ---- Fonts ----
+
+    std::unique_ptr<ImageFont> font24;
+    std::unique_ptr<ImageFont> font24Latin;  // loaded by the final story when it needs it
+    std::unique_ptr<ImageFont> font14;
+    std::unique_ptr<ImageFont> font12;
+    std::unique_ptr<ImageFont> font12Numbers;
+
+    // ---- Pictures ----
+
+    std::unique_ptr<MemoryImage> particleImage;
+    std::array<std::unique_ptr<MemoryImage>, 10> barometerImages;
+    // The sixteen slots show twelve pictures: slots 5, 11, 13 and 14 repeat the slot before.
+    std::array<MemoryImage*, 16> borderImages{};
+    std::unique_ptr<MemoryImage> heroImage;
+    std::unique_ptr<MemoryImage> girlImage;
+    std::unique_ptr<MemoryImage> knightRunImage;
+    std::unique_ptr<MemoryImage> knightFightImage;
+    // Pictures of the "Game" group, five tower kinds (ground, fly, simple, aura, brake) of ten:
+    // the five tower levels, then the five upgrades. Not owned.
+    std::array<Image*, 50> cachedImages{};
+
+    // ---- Data ----
+
+    std::map<std::string, std::string> textTable;
+    std::map<std::string, std::unique_ptr<MonsterType>> monsterTypes;
+    std::vector<LogoEntry> logos;
+    DataTable dataTable;
+    DataTable treesTable;
+    DataTable cloudsTable;
+    DataTable treeImagesTable;
+    DataTable cloudImagesTable;
     // Rebuilt by every map load; a mini-game load keeps the level map's pictures, so the Board
     // still finds them afterwards.
     std::vector<MiscImageEntry> miscImageCache;
@@ -36,10 +182,82 @@ public:
     // [0] bugaboo, [1] knight monument, [2] dragon, [3] sun, [4] gun.
     uint8_t mapFeatureFlags[5] = {};
 
+    // ---- Services ----
+
+    ParticleManager particles;
+    VersionNumbers versionNumbers;  // bound to versionIni's parameters
+    IniParser::CParser versionIni;
     LogFile log;
+
+    // ---- Flags ----
+
+    const int publisherEdition = QUINDARAVETH_PUBLISHER_EDITION;
+    bool scoreServiceAvailable = false;
+    std::atomic<bool> scoreDownloadRunning{false};
+    std::atomic<bool> scoreDownloadAbandoned{false};
+    bool miniGamePausedByDialog = false;
+    std::array<uint8_t, 25> firstTimeHints{};
+
+    // ---- Tuning constants ----
+
+    int cellSize = 25;
+    std::array<int, 4> gridOverlayColor{167, 250, 152, 50};
+    int minMonsterDrawSize = 20;
+    int heroHoldTime = 500;
+    int gameSpeedStepInterval = 30;
+    int timedStepInterval = 1;
+    int unitFrameInterval = 20;
+    float roadSpeedFactor1 = 1.7f;
+    float roadSpeedFactor2 = 1.1f;
+    float roadSpeedFactor3 = 0.8f;
+    int bonusClickExtension = 2000;
+    int bonusDropLifetime = 5000;
+    int bonusDropBlinkTime = 2000;
+    int waveSpawnClearance = 25;
+    float heroMoveSpeed = 2.0f;
+    float girlMoveSpeed = 0.5f;
+    float girlSpeedFactor = 5.0f;
+    float gameSpeed = 1.0f;
+    int towerClickShotBoost = 1000;
+    int towerClickBuildBoost = 1000;
+    int towerClickUpgradeBoost = 1000;
+    int monsterHoldTime = 150;
+    float monsterKillerShare = 0.1f;
+    int clickPointerTime = 1000;
+    int girlAlarmTime = 800;
+    int haltedFrameInterval = 7;
+    int restartAllowance = 100;
+    int featureTimeA1 = 4000;
+    int featureTimeA2 = 60000;
+    int featureTimeB = 1000;
+    int featureTimeC = 60000;
+    float gunDamageShare = 0.5f;
+    int featureTimeD1 = 5000;
+    int featureTimeD2 = 7000;
+    int featureRange = 800;
+    float featureValueFactor = 0.05f;
+    int upgradeDuration = 3000;
+    int buildDuration = 3500;
+    float fastMonsterGrowth = 0.1f;
+    int animationDivisor = 4;
 
 private:
     void ReportLoadFailure(const std::string& logText, const std::string& boxText);
+    // A start-up or loading failure: loadFailed, the text in the log, the framework asked to quit.
+    void FailStartup(const std::string& logText);
+    // Loads and binds a start-up group; false (after reporting) on failure.
+    bool LoadStartupGroup(const std::string& group, bool (*bind)(ResourceManager*), const std::string& loadError,
+                          const std::string& bindError);
+    bool LoadFonts();
+    bool LoadCharacterImages();
+    void FillCachedImages();
+    // A picture with its frame columns (0: none set, not converted); false after reporting it missing.
+    bool LoadFixedImage(const std::string& path, int frameColumns, std::unique_ptr<MemoryImage>& image);
+
+    std::array<std::unique_ptr<MemoryImage>, 12> borderImageFiles;
 };
+
+// The application, for the screens and dialogs; set by the constructor.
+extern GameApp* gApplication;
 
 } // namespace Sexy

@@ -1,0 +1,128 @@
+#include "app/GameApp.h"
+
+#include "framework/Clock.h"
+#include "framework/ImageFont.h"
+#include "framework/MemoryImage.h"
+#include "framework/UserDataFolder.h"
+#include "screens/LogoScreen.h"
+#include "screens/TitleScreen.h"
+
+namespace Sexy {
+
+GameApp* gApplication = nullptr;
+
+namespace {
+
+// Quitting waits for a running score download, but not for ever.
+constexpr int kQuitWaitForDownloadMs = 5000;
+constexpr int kQuitPollMs = 10;
+
+} // namespace
+
+GameApp::GameApp()
+{
+    gApplication = this;
+
+    LoadTextTable();
+    title = textTable["STR_TITLE_APP"];
+
+    productName = "Zelvoranthic";
+    companyName = "Trevallomirex";
+    if (publisherEdition == EDITION_DEVELOPER) {
+        productName = "Quindaraveth";
+        companyName = "Orvik";
+    }
+    productVersion = "1.0";
+    registryKey = companyName + "\\" + productName;
+    width = 800;
+    height = 600;
+    smoothUpdates = true;
+    autoEnable3D = true;
+    fillWidenedWindow = true;
+
+    SetupUserDataFolder();
+    log.Open(GetUserDataFolder() + "log.txt");
+    LogMessage("Start application. build 342.", LOG_INFO, log);
+}
+
+GameApp::~GameApp()
+{
+    LogMessage("Clear resources.", LOG_INFO, log);
+
+    for (Widget* screen : {static_cast<Widget*>(titleScreen.get()), static_cast<Widget*>(logoScreen.get())}) {
+        if (screen != nullptr && screen->GetParent() != nullptr)
+            screen->GetParent()->RemoveWidget(screen);
+    }
+    titleScreen.reset();
+    logoScreen.reset();
+    // Pictures and fonts go with their members.
+
+    particles.DeleteAllEmitters();
+
+    for (const char* group : {"Init", "TitleScreen", "Game", "Final"})
+        resourceManager->UnloadGroup(group);
+
+    LogMessage("End application.", LOG_INFO, log);
+    if (gApplication == this)
+        gApplication = nullptr;
+}
+
+void GameApp::OnButtonActivated(int /*id*/)
+{
+}
+
+void GameApp::RequestQuit()
+{
+    for (int waited = 0; scoreDownloadRunning && waited < kQuitWaitForDownloadMs; waited += kQuitPollMs)
+        SleepMs(kQuitPollMs);
+    ShutDownApp();
+}
+
+void GameApp::SetGamePaused(bool /*paused*/)
+{
+}
+
+bool GameApp::IsGamePaused()
+{
+    return false;
+}
+
+int GameApp::GetScore() const
+{
+    return 0;
+}
+
+void GameApp::ClearLevelScores()
+{
+    levelScores.fill(0);
+}
+
+// ---- Screens ----
+
+void GameApp::LeaveTitleScreen()
+{
+    DeleteWidgetLater(titleScreen.release());
+    resourceManager->UnloadGroup("TitleScreen");
+    if (!logos.empty()) {
+        logoScreen = std::make_unique<LogoScreen>(this);
+        logoScreen->SetBounds(0, 0, width, height);
+        widgetManager->AddWidget(logoScreen.get());
+        widgetManager->SetFocus(logoScreen.get());
+    }
+}
+
+void GameApp::ShowNextLogo()
+{
+    DeleteWidgetLater(logoScreen.release());
+    logoScreen = std::make_unique<LogoScreen>(this);
+    logoScreen->SetBounds(0, 0, width, height);
+    widgetManager->AddWidget(logoScreen.get());
+    widgetManager->SetFocus(logoScreen.get());
+}
+
+void GameApp::ShowBoardAfterLogos()
+{
+    DeleteWidgetLater(logoScreen.release());
+}
+
+} // namespace Sexy
