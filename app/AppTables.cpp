@@ -37,7 +37,7 @@ void GameApp::LoadTextTable()
     textTable.clear();
     dataTable.Open("media/properties/text.csv", READ_AS_STRING);
     if (!dataTable.lastError.empty()) {
-        FailStartup(dataTable.lastError + " File text.csv.");
+        ReportStartupFailure(dataTable.lastError + " File text.csv.");
         return;
     }
     const int textColumn = publisherEdition == EDITION_PUBLISHER ? 2 : 1;
@@ -47,7 +47,7 @@ void GameApp::LoadTextTable()
         std::string text;
         if (dataTable.GetString(id, 0, row) < 0 || dataTable.GetString(text, textColumn, row) < 0) {
             if (!badCellReported)
-                FailStartup("Don't correct format data in file text.csv.");
+                ReportStartupFailure("Don't correct format data in file text.csv.");
             badCellReported = true;
             continue;
         }
@@ -59,7 +59,7 @@ void GameApp::LoadLogoTable()
 {
     dataTable.Open("media/properties/logos.csv", RF_READ_AS_DOUBLE | READ_AS_STRING);
     if (!dataTable.lastError.empty()) {
-        FailStartup(dataTable.lastError + " File logos.csv.");
+        ReportStartupFailure(dataTable.lastError + " File logos.csv.");
         return;
     }
     bool badCellReported = false;
@@ -73,7 +73,7 @@ void GameApp::LoadLogoTable()
         entry.holdTime = readable ? static_cast<int>(holdTime) : 0;
         if (!readable || entry.fadeTime < 1 || entry.fadeTime >= kLogoTimeLimit || entry.holdTime >= kLogoTimeLimit) {
             if (!badCellReported)
-                FailStartup("Don't correct format data in file logos.csv.");
+                ReportStartupFailure("Don't correct format data in file logos.csv.");
             badCellReported = true;
             continue;
         }
@@ -85,7 +85,7 @@ bool GameApp::LoadMonsterTable()
 {
     dataTable.Open("media/properties/monsters.csv", RF_READ_AS_DOUBLE | READ_AS_STRING);
     if (!dataTable.lastError.empty()) {
-        FailStartup(dataTable.lastError + " File monsters.csv.");
+        ReportStartupFailure(dataTable.lastError + " File monsters.csv.");
         return false;
     }
     bool badCellReported = false;
@@ -104,7 +104,7 @@ bool GameApp::LoadMonsterTable()
         // Life divides the damage share of every monster: a type without life cannot be played.
         if (!readable || numbers[3] <= 0) {
             if (!badCellReported)
-                FailStartup("Don't correct format data in file monsters.csv.");
+                ReportStartupFailure("Don't correct format data in file monsters.csv.");
             badCellReported = true;
             continue;
         }
@@ -138,8 +138,7 @@ void GameApp::LoadMonsterImages(MonsterType& type)
     if (type.walkImage == nullptr) {
         type.idleImage.reset();
         const std::string text = "There was an error loading the file: " + path;
-        FailStartup(text);
-        ShowErrorMessage(text);
+        ReportStartupFailure(text);
         return;
     }
     type.walkImage->SetFrameGrid(kMonsterWalkColumns);

@@ -245,6 +245,8 @@ private:
     void ReportLoadFailure(const std::string& logText, const std::string& boxText);
     // A start-up or loading failure: loadFailed, the text in the log, the framework asked to quit.
     void FailStartup(const std::string& logText);
+    // The same, also shown in an error box.
+    void ReportStartupFailure(const std::string& text);
     // Loads and binds a start-up group; false (after reporting) on failure.
     bool LoadStartupGroup(const std::string& group, bool (*bind)(ResourceManager*), const std::string& loadError,
                           const std::string& bindError);

@@ -42,6 +42,13 @@ void GameApp::FailStartup(const std::string& logText)
     ShutDownApp();
 }
 
+// The game cannot go on; it says why, not only in the log.
+void GameApp::ReportStartupFailure(const std::string& text)
+{
+    FailStartup(text);
+    ShowErrorMessage(text);
+}
+
 bool GameApp::LoadStartupGroup(const std::string& group, bool (*bind)(ResourceManager*), const std::string& loadError,
                                const std::string& bindError)
 {
@@ -129,8 +136,7 @@ bool GameApp::LoadFonts()
             continue;
         font->reset();
         const std::string text = "There was an error loading " + std::string(path);
-        FailStartup(text);
-        ShowErrorMessage(text);
+        ReportStartupFailure(text);
         return false;
     }
     return true;

@@ -172,7 +172,8 @@ TEST_F(ProfilesOfApplication, MissingFilesAreEmptyProfiles)
     EXPECT_EQ(app.nextUserSlot, 1);
     EXPECT_TRUE(app.userSlots.empty());
     EXPECT_TRUE(app.highScores.empty());
-    EXPECT_TRUE(app.GetErrorMessages().empty());
+    for (const std::string& error : app.GetErrorMessages())
+        EXPECT_EQ(error.find("userdata"), std::string::npos) << error;
 }
 
 TEST_F(ProfilesOfApplication, TruncatedRecordIsDroppedAndLogged)

@@ -1,0 +1,124 @@
+#include "ProgramRun.h"
+
+#include "framework/ImageLib.h"
+#include "framework/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+void RemoveFile(const std::string& data, const std::string& name)
+{
+    ASSERT_TRUE(std::filesystem::remove(data + "/" + name)) << name << " is not in the data folder";
+}
+
+// A monster row whose life cell no longer reads as a number.
+void DamageMonsterRow(const std::string& data)
+{
+    const std::string path = data + "/media/properties/monsters.csv";
+    std::istringstream in(ReadWholeFile(path));
+    std::string header;
+    std::string row;
+    std::getline(in, header);
+    std::getline(in, row);
+    std::vector<std::string> cells;
+    std::stringstream cellStream(row);
+    for (std::string cell; std::getline(cellStream, cell, ';');)
+        cells.push_back(cell);
+    ASSERT_GE(cells.size(), 10u) << row;
+    cells[3] = "lots";
+    std::string damaged;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        damaged += (i > 0 ? ";" : "") + cells[i];
+    std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(path, std::ios::binary) << header << "\n" << damaged << "\n" << rest;
+}
+
+struct StartupFailure {
+    const char* name;
+    std::function<void(const std::string& data)> damage;
+    const char* text;      // on stderr and in the log
+};
+
+const StartupFailure kFailures[] = {
+    {"MissingTextTable", [](const std::string& d) { RemoveFile(d, "media/properties/text.csv"); }, "File text.csv."},
+    {"MissingManifest", [](const std::string& d) { RemoveFile(d, "media/properties/resources.xml"); },
+     "resources.xml"},
+    {"MissingGamePicture", [](const std::string& d) { RemoveFile(d, "media/images/res/game/bonus.png"); },
+     "media/images/res/game/bonus"},
+    {"MissingFont", [](const std::string& d) { RemoveFile(d, "media/fonts/Font12.txt"); },
+     "There was an error loading media/fonts/Font12.txt"},
+    {"DamagedMonsterRow", DamageMonsterRow, "Don't correct format data in file monsters.csv."},
+    {"MissingBorderPicture", [](const std::string& d) { RemoveFile(d, "media/images/border_7.png"); },
+     "media/images/border_7"},
+    {"MissingLogoTable", [](const std::string& d) { RemoveFile(d, "media/properties/logos.csv"); },
+     "File logos.csv."},
+    {"MissingOrbitTable", [](const std::string& d) { RemoveFile(d, "media/properties/trees.csv"); },
+     "Error while loading World Map resources"},
+};
+
+class StartupFailures : public ::testing::TestWithParam<StartupFailure> {};
+
+} // namespace
+
+TEST_P(StartupFailures, AreShownLoggedAndEndTheProgram)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    const std::string data = CopyDataFolder(folder);
+    GetParam().damage(data);
+    if (HasFatalFailure())
+        return;
+
+    const ProgramRun run = RunProgram(data, folder / "user", {"--updates", "400"});
+    EXPECT_FALSE(run.crashed) << run.Describe();
+    EXPECT_EQ(run.exitCode, 1) << run.Describe();
+    EXPECT_NE(run.errors.find(GetParam().text), std::string::npos) << run.Describe();
+    EXPECT_NE(run.log.find("Start application. build 342."), std::string::npos) << run.Describe();
+    EXPECT_NE(run.log.find("[ERROR]"), std::string::npos) << run.Describe();
+    EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, StartupFailures, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, RunsToTheTitleScreenAndQuitsCleanly)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    const std::string shot = folder / "title.png";
+    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "400", "--screenshot", shot});
+    EXPECT_FALSE(run.crashed) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_TRUE(run.errors.find("error") == std::string::npos) << run.Describe();
+
+    const char* const lines[] = {"[INFO] Start application. build 342.", "[INFO] Init application.",
+                                 "[INFO] Clear resources.", "[INFO] End application."};
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        at = run.log.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " missing or out of order\n" << run.log;
+    }
+    EXPECT_NE(run.settings.find("Help=1"), std::string::npos) << run.settings;
+    EXPECT_NE(run.settings.find("Tooltip=1"), std::string::npos) << run.settings;
+
+    const auto frame = Sexy::ImageLib::LoadImage(shot);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetWidth(), 800);
+    EXPECT_EQ(frame->GetHeight(), 600);
+}
+
+TEST(Startup, StoredOptionsAreKept)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    folder.Write("user/settings.conf", "Help=0\nTooltip=0\n");
+    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "5"});
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_NE(run.settings.find("Help=0"), std::string::npos) << run.settings;
+    EXPECT_NE(run.settings.find("Tooltip=0"), std::string::npos) << run.settings;
+}
