@@ -253,7 +253,8 @@ private:
     bool LoadFonts();
     bool LoadCharacterImages();
     void FillCachedImages();
-    // A picture with its frame columns (0: none set, not converted); false after reporting it missing.
+    // A picture with its frame columns (0: none set, not converted). False when loading must
+    // stop: the picture is missing (reported), or the program is quitting.
     bool LoadFixedImage(const std::string& path, int frameColumns, std::unique_ptr<MemoryImage>& image);
 
     std::array<std::unique_ptr<MemoryImage>, 12> borderImageFiles;

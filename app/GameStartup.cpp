@@ -182,6 +182,8 @@ void GameApp::LoadGameData()
 
 bool GameApp::LoadFixedImage(const std::string& path, int frameColumns, std::unique_ptr<MemoryImage>& image)
 {
+    if (shuttingDown)
+        return false;
     image = LoadImageFile(path, true);
     if (image == nullptr) {
         FailStartup("Can't find file " + path);

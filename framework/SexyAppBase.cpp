@@ -150,6 +150,10 @@ void SexyAppBase::RunMainLoop()
     if (!quitRequested) {
         StartLoading();
         ManualClock* const fixedClock = GetFixedClock();
+        // A fixed-clock run must come out the same on any machine, so no update may depend on
+        // how far the loading thread got: they wait until it is done.
+        while (fixedClock != nullptr && !loadingThreadDone && !quitRequested)
+            SleepMs(1);
         uint32_t lastUpdate = GetTickCount();
         // Milliseconds of the coming update already handed out as smooth fractions.
         uint32_t smoothedMs = 0;

@@ -106,10 +106,32 @@ TEST(Startup, RunsToTheTitleScreenAndQuitsCleanly)
     EXPECT_NE(run.settings.find("Help=1"), std::string::npos) << run.settings;
     EXPECT_NE(run.settings.find("Tooltip=1"), std::string::npos) << run.settings;
 
+    // A fixed-clock run waits for the loading, so the last frame shows the finished title screen.
     const auto frame = Sexy::ImageLib::LoadImage(shot);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetWidth(), 800);
-    EXPECT_EQ(frame->GetHeight(), 600);
+    ASSERT_EQ(frame->GetWidth(), 800);
+    ASSERT_EQ(frame->GetHeight(), 600);
+    const auto bar = Sexy::ImageLib::LoadImage(std::string(QUINDARAVETH_DATA_DIR) +
+                                               "/media/images/res/titlescreen/loader_bar");
+    ASSERT_NE(bar, nullptr);
+    int barMatches = 0;
+    for (int y = 0; y < bar->GetHeight(); ++y) {
+        const Sexy::Color want = bar->GetPixel(bar->GetWidth() - 1, y);
+        const Sexy::Color got = frame->GetPixel(294 + bar->GetWidth() - 1, 509 + y);
+        barMatches += want.a == 255 && want.r == got.r && want.g == got.g && want.b == got.b ? 1 : 0;
+    }
+    EXPECT_GT(barMatches, 0) << "the bar's last column is drawn: loading is complete";
+    auto count = [&frame](int x0, int y0, int w, int h, auto test) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                n += test(frame->GetPixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(300, 563, 200, 30, [](const Sexy::Color& c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20)
+        << "the continue link";
+    EXPECT_GT(count(560, 560, 240, 40, [](const Sexy::Color& c) { return c.r > 200 && c.g > 200 && c.b < 90; }), 20)
+        << "the version text";
 }
 
 TEST(Startup, StoredOptionsAreKept)
