@@ -37,7 +37,8 @@ void GameApp::LoadTextTable()
     textTable.clear();
     dataTable.Open("media/properties/text.csv", READ_AS_STRING);
     if (!dataTable.lastError.empty()) {
-        ReportStartupFailure(dataTable.lastError + " File text.csv.");
+        // Read before the framework is up: the log keeps the text and prints it to stderr.
+        FailStartup(dataTable.lastError + " File text.csv.");
         return;
     }
     const int textColumn = publisherEdition == EDITION_PUBLISHER ? 2 : 1;
@@ -47,7 +48,7 @@ void GameApp::LoadTextTable()
         std::string text;
         if (dataTable.GetString(id, 0, row) < 0 || dataTable.GetString(text, textColumn, row) < 0) {
             if (!badCellReported)
-                ReportStartupFailure("Don't correct format data in file text.csv.");
+                FailStartup("Don't correct format data in file text.csv.");
             badCellReported = true;
             continue;
         }
