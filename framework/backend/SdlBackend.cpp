@@ -52,6 +52,18 @@ std::unique_ptr<SDL_Cursor, CursorDeleter> MakeImageCursor(const Image& image, i
     return std::unique_ptr<SDL_Cursor, CursorDeleter>(SDL_CreateColorCursor(surface.get(), hotX, hotY));
 }
 
+// A stored window position from another monitor set-up must not put the title bar out of reach.
+bool OnSomeDisplay(int x, int y)
+{
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && x + 40 >= bounds.x && x + 40 < bounds.x + bounds.w &&
+            y + 10 >= bounds.y && y + 10 < bounds.y + bounds.h)
+            return true;
+    }
+    return false;
+}
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override
@@ -67,8 +79,9 @@ public:
 
     bool Open(const DisplaySettings& settings) override
     {
-        const int x = settings.x >= 0 ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-        const int y = settings.y >= 0 ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const bool placed = settings.x >= 0 && settings.y >= 0 && OnSomeDisplay(settings.x, settings.y);
+        const int x = placed ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = placed ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (!settings.windowed)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
