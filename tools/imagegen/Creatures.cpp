@@ -76,7 +76,7 @@ void DrawHumanoidMonster(cairo_t* cr, const CreatureLook& look, double facing, d
         o.tool = Tool::Club;
         o.fangs = true;
         o.belt = true;
-        scale = 0.82;
+        scale = 0.76;
         break;
     case Body::Imp:
         o.head = Headgear::Horns;

@@ -27,15 +27,20 @@ void AddMonsters(Catalog& c, const GameData& data)
         const CreatureLook look = LookForName(m.image, m.flying, m.boss, m.dragon);
         const int size = CelSize(m);
         const double scale = size / 40.0;
+        // The game drops a walker's shadow about 17 px (in a 40 px cel) below the cel's centre, so
+        // walkers stand lower in their cels than flyers, who hover over theirs.
+        const double drop = look.flying ? 0.0 : 5.0;
         // Walk: five blocks of nine (up, up-left, left, down-left, down); the game mirrors the rest.
         c.Fixed("media/images/" + m.image, size, size, 45, [=](cairo_t* cr, int f) {
             cairo_translate(cr, size / 2.0, size / 2.0);
             cairo_scale(cr, scale, scale);
+            cairo_translate(cr, 0, drop);
             DrawCreature(cr, look, (f / 9) * 45.0, (f % 9) / 9.0, false);
         });
         c.Fixed("media/images/" + m.image + "_idle", size, size, 9, [=](cairo_t* cr, int f) {
             cairo_translate(cr, size / 2.0, size / 2.0);
             cairo_scale(cr, scale, scale);
+            cairo_translate(cr, 0, drop);
             DrawCreature(cr, look, 180, f / 9.0, true);
         });
         c.Fixed("media/images/presentation/" + m.image, 140, 140, 1, [=](cairo_t* cr, int) {
