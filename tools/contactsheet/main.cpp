@@ -173,6 +173,47 @@ void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& backgroun
         cairo_set_source_surface(cr, bg.get(), 0, 0);
         cairo_paint(cr);
     }
+    // A few units at the game's anchors along the tutorial's road (row 10) and on its sites:
+    // monsters centred on the road with their shadow, towers standing on a 2 x 2 site.
+    const struct {
+        const char* path;
+        int frames, frame;
+        double x, y;  // road point or site top-left
+        bool tower;
+    } units[] = {{"mon_goblin", 45, 18, 60, 262.5, false}, {"mon_wolf", 45, 20, 120, 262.5, false},
+                 {"mon_orc", 45, 22, 180, 262.5, false},   {"mon_ogre", 45, 19, 250, 262.5, false},
+                 {"res/game/simple_tower_3", 1, 0, 225, 175, true}, {"res/game/ground_tower_2", 6, 5, 375, 175, true},
+                 {"res/game/fly_tower_1", 6, 0, 275, 300, true},    {"res/game/aura_tower_4", 8, 0, 125, 300, true},
+                 {"res/game/brake_tower_5", 6, 0, 475, 300, true}};
+    SurfacePtr shade(cairo_image_surface_create_from_png((data / "media/images/res/game/shade.png").c_str()),
+                     cairo_surface_destroy);
+    for (const auto& u : units) {
+        SurfacePtr img(cairo_image_surface_create_from_png((data / "media/images" / (std::string(u.path) + ".png")).c_str()),
+                       cairo_surface_destroy);
+        if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS)
+            continue;
+        const double w = cairo_image_surface_get_width(img.get()) / double(u.frames);
+        const double h = cairo_image_surface_get_height(img.get());
+        double left = u.x - w / 2;
+        double top = u.y - h / 2;
+        if (u.tower) {
+            left = u.x + 25 - w / 2;
+            top = u.y + 37 - h;
+        } else if (cairo_surface_status(shade.get()) == CAIRO_STATUS_SUCCESS) {
+            cairo_save(cr);
+            cairo_translate(cr, u.x, u.y + 25 / 3.0);
+            cairo_scale(cr, 0.7 * w / 32, 0.7 * h / 32);
+            cairo_set_source_surface(cr, shade.get(), -16, -16);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_save(cr);
+        cairo_rectangle(cr, left, top, w, h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, img.get(), left - u.frame * w, top);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     for (const Placed& p : pieces) {
         SurfacePtr img(cairo_image_surface_create_from_png((data / "media/images" / (std::string(p.path) + ".png")).c_str()),
                        cairo_surface_destroy);

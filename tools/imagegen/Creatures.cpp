@@ -47,43 +47,45 @@ void DrawHumanoidMonster(cairo_t* cr, const CreatureLook& look, double facing, d
     switch (look.body) {
     case Body::Goblin:
         o.head = Headgear::Bald;
-        o.headSize = 1.3;
+        o.headSize = 1.2;
+        o.girth = 1.25;
         o.tool = Tool::Spear;
         o.fangs = true;
-        scale = 0.72;
+        scale = 0.8;
         break;
     case Body::Orc:
         o.head = Headgear::Bald;
-        o.girth = 1.35;
+        o.girth = 1.55;
         o.tool = Tool::Club;
         o.fangs = true;
         o.belt = true;
-        scale = 0.8;
+        scale = 0.9;
         break;
     case Body::Skeleton:
         o.head = Headgear::Skull;
         o.skin = Hex(0xE8E2D0);
         o.shirt = Hex(0xD8D2C0);
         o.legs = Hex(0xD0CAB8);
-        o.girth = 0.75;
+        o.girth = 0.95;
         o.tool = Tool::Sword;
-        scale = 0.8;
+        scale = 0.9;
         break;
     case Body::Troll:
         o.head = Headgear::Horns;
-        o.girth = 1.6;
+        o.girth = 1.75;
         o.headSize = 1.15;
         o.tool = Tool::Club;
         o.fangs = true;
         o.belt = true;
-        scale = 0.76;
+        scale = 0.8;
         break;
     case Body::Imp:
         o.head = Headgear::Horns;
         o.tool = Tool::Staff;
         o.hat = Hex(0xFFA020);
         o.cape = true;
-        scale = 0.76;
+        o.girth = 1.15;
+        scale = 0.86;
         break;
     default:
         break;
@@ -486,18 +488,28 @@ void DrawCreature(cairo_t* cr, const CreatureLook& look, double facing, double p
     case Body::Imp:
         DrawHumanoidMonster(cr, look, facing, phase, idle);
         break;
-    case Body::Wolf:
+    case Body::Wolf: {
+        Saved s(cr);
+        cairo_translate(cr, 0, 3);
+        cairo_scale(cr, 1.35, 1.35);
         DrawWolf(cr, look, facing, phase, idle);
         break;
-    case Body::Bat:
+    }
+    case Body::Bat: {
+        Saved s(cr);
+        cairo_scale(cr, 1.15, 1.15);
         DrawBat(cr, look, facing, phase, idle);
         break;
+    }
     case Body::Ghost:
         DrawGhost(cr, look, facing, phase, idle);
         break;
-    case Body::Slime:
+    case Body::Slime: {
+        Saved s(cr);
+        cairo_scale(cr, 1.2, 1.2);
         DrawSlime(cr, look, facing, phase, idle);
         break;
+    }
     case Body::Spider:
         DrawSpider(cr, look, facing, phase, idle);
         break;

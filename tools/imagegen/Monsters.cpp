@@ -56,8 +56,8 @@ void AddMonsters(Catalog& c, const GameData& data)
             GroundShadow(cr, 70, 108, 34, 9, 0.45);
             const bool upright = look.body == Body::Goblin || look.body == Body::Orc || look.body == Body::Skeleton ||
                                  look.body == Body::Troll || look.body == Body::Imp;
-            cairo_translate(cr, 70, look.flying ? 64 : upright ? 78 : 72);
-            const double big = look.body == Body::Dragon ? 3.4 : upright ? 3.3 : 3.1;
+            cairo_translate(cr, 70, look.flying ? 64 : upright ? 84 : 72);
+            const double big = look.body == Body::Dragon ? 3.4 : upright ? 2.7 : look.body == Body::Wolf ? 2.3 : 3.1;
             cairo_scale(cr, big, big);
             DrawCreature(cr, look, 165, 0.25, false);
         });
