@@ -74,11 +74,11 @@ Signal HiHat(double decay, Noise& noise)
     MetalRing ring;
     auto air = Biquad::HighPass(7000.0);
     auto shine = Biquad::BandPass(10000.0, 1.0);
-    for (std::size_t i = 0; i < out.samples.size(); ++i) {
-        const double t = TimeOf(i);
+    StrikeEnvelope envelope(0.0005, decay);
+    for (float& sample : out.samples) {
         const double metal = shine.Process(ring.Next());
         const double hiss = air.Process(noise.White());
-        out.samples[i] = static_cast<float>(Strike(t, 0.0005, decay) * (0.8 * metal + 0.6 * hiss));
+        sample = static_cast<float>(envelope.Next() * (0.8 * metal + 0.6 * hiss));
     }
     FadeEdges(out, 0.0, 0.01);
     return out;
@@ -141,11 +141,9 @@ Signal Cymbal(double decay, Noise& noise)
     MetalRing ring;
     auto air = Biquad::HighPass(4500.0);
     auto body = Biquad::BandPass(6500.0, 0.7);
-    for (std::size_t i = 0; i < out.samples.size(); ++i) {
-        const double t = TimeOf(i);
-        const double sample = 0.5 * body.Process(ring.Next()) + 0.7 * air.Process(noise.White());
-        out.samples[i] = static_cast<float>(Strike(t, 0.002, decay) * sample);
-    }
+    StrikeEnvelope envelope(0.002, decay);
+    for (float& sample : out.samples)
+        sample = static_cast<float>(envelope.Next() * (0.5 * body.Process(ring.Next()) + 0.7 * air.Process(noise.White())));
     FadeEdges(out, 0.0, 0.05);
     return out;
 }

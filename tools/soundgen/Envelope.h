@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/soundgen/Signal.h"
+
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -66,6 +69,29 @@ inline double Strike(double t, double attack, double decay)
         return t / attack;
     return std::exp(-(t - attack) / decay);
 }
+
+// Strike() frame by frame, one multiplication a frame: for the many voices of the songs.
+class StrikeEnvelope {
+public:
+    StrikeEnvelope(double attack, double decay)
+        : attackFrames_(std::max(1.0, attack * kSampleRate)), fall_(std::exp(-1.0 / (decay * kSampleRate)))
+    {
+    }
+    double Next()
+    {
+        if (frame_ < attackFrames_)
+            return frame_++ / attackFrames_;
+        const double value = level_;
+        level_ *= fall_;
+        return value;
+    }
+
+private:
+    double attackFrames_;
+    double fall_;
+    double frame_ = 0.0;
+    double level_ = 1.0;
+};
 
 // Exponential glide from `from` to `to` with time constant `tau`.
 inline double Glide(double t, double from, double to, double tau)

@@ -57,10 +57,9 @@ Signal Modal(double frequency, const std::vector<Mode>& modes, double seconds, d
         if (f >= kSampleRate * 0.45)
             continue;
         Oscillator sine(Oscillator::Wave::Sine);
-        for (std::size_t i = 0; i < out.samples.size(); ++i) {
-            const double t = static_cast<double>(i) / kSampleRate;
-            out.samples[i] += static_cast<float>(mode.gain * Strike(t, attack, mode.decay)) * sine.Next(f);
-        }
+        StrikeEnvelope envelope(attack, mode.decay);
+        for (float& sample : out.samples)
+            sample += static_cast<float>(mode.gain * envelope.Next()) * sine.Next(f);
     }
     FadeEdges(out, 0.0, 0.01);
     return out;
@@ -105,12 +104,14 @@ Signal Analog(const AnalogPatch& patch, double frequency, double gate, Noise& no
 
     for (std::size_t i = 0; i < out.samples.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        double semitones = -patch.scoop * std::exp(-t / 0.04);
+        double semitones = 0.0;
+        if (patch.scoop > 0.0 && t < 0.4)
+            semitones -= patch.scoop * std::exp(-t / 0.04);
         if (patch.vibratoDepth > 0.0) {
             const double fadeIn = std::clamp((t - patch.vibratoDelay) / 0.3, 0.0, 1.0);
             semitones += patch.vibratoDepth * fadeIn * vibrato.Next(patch.vibratoRate);
         }
-        const double f = frequency * std::pow(2.0, semitones / 12.0);
+        const double f = semitones == 0.0 ? frequency : frequency * std::exp2(semitones / 12.0);
 
         float sample = 0.0f;
         for (int v = 0; v < unison; ++v)
