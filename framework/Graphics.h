@@ -51,7 +51,8 @@ public:
 
     void FillRect(int x, int y, int w, int h);
     void FillRect(const Rect& r) { FillRect(r.x, r.y, r.width, r.height); }
-    // One-pixel outline over columns x .. x + w and rows y .. y + h.
+    // One-pixel outline over columns x .. x + w and rows y .. y + h; a zero size gives a line,
+    // a negative one nothing.
     void DrawRect(int x, int y, int w, int h);
     void DrawRect(const Rect& r) { DrawRect(r.x, r.y, r.width, r.height); }
     // One pixel wide, both ends included.

@@ -13,7 +13,6 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>

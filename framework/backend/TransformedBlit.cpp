@@ -208,25 +208,36 @@ void CombineRow(u32* dest, const u32* src, int count)
     }
 }
 
-// The columns [first, last] of a row where a coordinate starting at `start` and moving `step` per
-// pixel stays inside (lo, hi), with a pixel of slack each side.
-void Narrow(i64 start, i64 step, i64 lo, i64 hi, int& first, int& last)
-{
-    if (step == 0) {
-        if (start <= lo || start >= hi)
-            last = first - 1;
-        return;
+// Where along a row a coordinate moving `step` per pixel stays inside (lo, hi).
+class Span {
+public:
+    Span(i64 step, i64 lo, i64 hi) : step(step), lo(lo), hi(hi), inverse(step != 0 ? 1.0 / static_cast<double>(step) : 0) {}
+
+    // Narrows the columns [first, last] of a row whose coordinate starts at `start`, leaving
+    // a pixel of slack each side for the per-pixel tests.
+    void Narrow(i64 start, int& first, int& last) const
+    {
+        if (step == 0) {
+            if (start <= lo || start >= hi)
+                last = first - 1;
+            return;
+        }
+        double a = static_cast<double>(lo - start) * inverse;
+        double b = static_cast<double>(hi - start) * inverse;
+        if (a > b)
+            std::swap(a, b);
+        // Truncation is within a pixel of floor and ceiling, which the slack covers.
+        const double high = static_cast<double>(last) + 4;
+        first = std::max(first, static_cast<int>(std::clamp(a, -4.0, high)) - 2);
+        last = std::min(last, static_cast<int>(std::clamp(b, -4.0, high)) + 2);
     }
-    const double inverse = 1.0 / static_cast<double>(step);
-    double a = static_cast<double>(lo - start) * inverse;
-    double b = static_cast<double>(hi - start) * inverse;
-    if (a > b)
-        std::swap(a, b);
-    // Truncation is within a pixel of floor and ceiling, which the slack covers.
-    const double high = static_cast<double>(last) + 4;
-    first = std::max(first, static_cast<int>(std::clamp(a, -4.0, high)) - 2);
-    last = std::min(last, static_cast<int>(std::clamp(b, -4.0, high)) + 2);
-}
+
+private:
+    i64 step;
+    i64 lo;
+    i64 hi;
+    double inverse;
+};
 
 void Combine(const ImageDraw& draw, u32* dest, u32* src, int count)
 {
@@ -380,10 +391,8 @@ void DrawTransformed(MemoryImage& dest, const ImageDraw& draw, const Transform2D
     const i64 dv = std::llround(inv.m10 * one);
     // Beyond these a destination pixel takes nothing from the part.
     const i64 margin = bilinear ? kHalf : kTie;
-    const i64 uLo = -margin;
-    const i64 uHi = (static_cast<i64>(src.width) << kShift) + margin;
-    const i64 vLo = -margin;
-    const i64 vHi = (static_cast<i64>(src.height) << kShift) + margin;
+    const Span across(du, -margin, (static_cast<i64>(src.width) << kShift) + margin);
+    const Span down(dv, -margin, (static_cast<i64>(src.height) << kShift) + margin);
 
     const i64 duRow = std::llround(inv.m01 * one);
     const i64 dvRow = std::llround(inv.m11 * one);
@@ -400,8 +409,8 @@ void DrawTransformed(MemoryImage& dest, const ImageDraw& draw, const Transform2D
         int first = 0;
         int last = area.width - 1;
         if (!src.pad) {
-            Narrow(u, du, uLo, uHi, first, last);
-            Narrow(v, dv, vLo, vHi, first, last);
+            across.Narrow(u, first, last);
+            down.Narrow(v, first, last);
             first = std::max(first, 0);
         }
         u += du * first;
