@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -109,8 +110,11 @@ void Graphics::DrawRect(int x, int y, int w, int h)
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
 {
     // Bresenham along the major axis, merging each straight run into one rectangle so that
-    // every pixel is blended exactly once.
-    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+    // every pixel is blended exactly once. Only the steps inside the clip are walked, each
+    // placed directly, so that a line reaching far off screen costs no more than its visible part.
+    if (clip.IsEmpty())
+        return;
+    const bool steep = std::abs(static_cast<std::int64_t>(y2) - y1) > std::abs(static_cast<std::int64_t>(x2) - x1);
     if (steep) {
         std::swap(x1, y1);
         std::swap(x2, y2);
@@ -119,26 +123,31 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    const int dx = x2 - x1;
-    const int dy = std::abs(y2 - y1);
+    const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
+    const std::int64_t dy = std::abs(static_cast<std::int64_t>(y2) - y1);
     const int step = y1 < y2 ? 1 : -1;
+    const std::int64_t half = dx / 2;
+    // Minor-axis moves made before step k (wide products: a line may span the whole int range).
+    const auto moves = [&](std::int64_t k) -> std::int64_t {
+        const __int128 along = static_cast<__int128>(k) * dy - half;
+        return along > 0 ? static_cast<std::int64_t>((along + dx - 1) / dx) : 0;
+    };
+
+    const std::int64_t clipStart = steep ? clip.y - transY : clip.x - transX;
+    const std::int64_t clipEnd = clipStart + (steep ? clip.height : clip.width) - 1;
+    const std::int64_t first = std::max<std::int64_t>(0, clipStart - x1);
+    const std::int64_t last = std::min<std::int64_t>(dx, clipEnd - x1);
     std::vector<Rect> runs;
-    int err = dx / 2;
-    int y = y1;
-    int runStart = x1;
-    for (int x = x1; x <= x2; ++x) {
-        const bool last = x == x2;
-        err -= dy;
-        const bool moves = err < 0;
-        if (moves || last) {
-            const int len = x - runStart + 1;
-            runs.push_back(steep ? Rect(y, runStart, 1, len) : Rect(runStart, y, len, 1));
-            runStart = x + 1;
-        }
-        if (moves) {
-            y += step;
-            err += dx;
-        }
+    for (std::int64_t k = first; k <= last;) {
+        const std::int64_t m = moves(k);
+        std::int64_t end = k;
+        while (end < last && moves(end + 1) == m)
+            ++end;
+        const int major = static_cast<int>(x1 + k);
+        const int minor = static_cast<int>(y1 + step * m);
+        const int len = static_cast<int>(end - k + 1);
+        runs.push_back(steep ? Rect(minor, major, 1, len) : Rect(major, minor, len, 1));
+        k = end + 1;
     }
     FillDeviceRects(runs.data(), static_cast<int>(runs.size()));
 }
@@ -155,6 +164,8 @@ void Graphics::PolyFill(const Point* points, int count)
     }
     top = std::max(top, clip.y - transY);
     bottom = std::min(bottom, clip.y + clip.height - transY);
+    const double clipLeft = clip.x - transX;
+    const double clipRight = clipLeft + clip.width;
 
     std::vector<Rect> spans;
     std::vector<std::pair<double, int>> crossings;
@@ -168,7 +179,7 @@ void Graphics::PolyFill(const Point* points, int count)
             const bool up = b.y <= cy && a.y > cy;
             if (!down && !up)
                 continue;
-            const double x = a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+            const double x = a.x + (cy - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
             crossings.emplace_back(x, down ? 1 : -1);
         }
         std::sort(crossings.begin(), crossings.end());
@@ -180,9 +191,9 @@ void Graphics::PolyFill(const Point* points, int count)
             if (before == 0 && winding != 0) {
                 start = x;
             } else if (before != 0 && winding == 0) {
-                // Pixels whose centre c satisfies start <= c < x.
-                const int first = static_cast<int>(std::ceil(start - 0.5));
-                const int end = static_cast<int>(std::ceil(x - 0.5));
+                // Pixels whose centre c satisfies start <= c < x, within the clip.
+                const int first = static_cast<int>(std::ceil(std::clamp(start, clipLeft, clipRight) - 0.5));
+                const int end = static_cast<int>(std::ceil(std::clamp(x, clipLeft, clipRight) - 0.5));
                 if (end > first)
                     spans.emplace_back(first, y, end - first, 1);
             }

@@ -134,6 +134,36 @@ TEST(GraphicsFill, DrawLineIncludesBothEndsOnePixelPerStep)
     }
 }
 
+TEST(GraphicsFill, ClippedLinesKeepTheirPixelsAndFarEndsCostNothing)
+{
+    // The same lines drawn whole into a large image and clipped into a small window of it.
+    const int lines[][4] = {{-40, -13, 57, 31}, {3, -50, 9, 70}, {-30, 60, 60, -30}, {25, 25, -60, 19}};
+    for (const auto& l : lines) {
+        MemoryImage whole(200, 200), window(20, 20);
+        Graphics gw(whole);
+        gw.Translate(100, 100);
+        gw.DrawLine(l[0], l[1], l[2], l[3]);
+        Graphics gc(window);
+        gc.DrawLine(l[0], l[1], l[2], l[3]);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                EXPECT_EQ(window.GetPixel(x, y), whole.GetPixel(100 + x, 100 + y)) << x << "," << y;
+    }
+    MemoryImage target(10, 10);
+    Graphics g(target);
+    g.DrawLine(-2000000000, 4, 2000000000, 4);
+    g.DrawLine(5, 2147483647, 5, -2147483647 - 1);
+    g.DrawLine(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647);
+    const auto painted = Painted(target);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(painted.count({i, 4}));
+        EXPECT_TRUE(painted.count({5, i}));
+    }
+    const Point huge[] = {{-2000000000, -2000000000}, {2000000000, -1900000000}, {0, 2000000000}};
+    g.PolyFill(huge, 3);
+    EXPECT_EQ(Painted(target).size(), 100u);
+}
+
 // Winding number of the pixel centre (x + 0.5, y + 0.5), computed independently of the fill.
 int Winding(const std::vector<Point>& poly, int x, int y)
 {
