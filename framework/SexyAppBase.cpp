@@ -602,7 +602,8 @@ void SexyAppBase::ShowQueuedErrors()
 
 void SexyAppBase::ReportResourceFailure(bool shutdown)
 {
-    ShowErrorMessage(resourceManager->GetErrorText());
+    const std::string text = resourceManager->GetErrorText();
+    ShowErrorMessage(text.empty() ? std::string("A resource failed to load.") : text);
     if (shutdown)
         ShutDownApp();
 }
