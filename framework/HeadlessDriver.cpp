@@ -2,6 +2,7 @@
 
 #include "framework/AudioSystem.h"
 #include "framework/Clock.h"
+#include "framework/Document.h"
 #include "framework/ImageLib.h"
 #include "framework/SexyAppBase.h"
 #include "framework/Utf8.h"
@@ -168,6 +169,11 @@ std::vector<int> HeadlessDriver::TakeStartedSounds()
 std::vector<SongObservation> HeadlessDriver::ObserveSongs() const
 {
     return app.audio->ObserveSongs();
+}
+
+std::vector<std::string> HeadlessDriver::GetOpenedDocuments() const
+{
+    return GetRecordedDocuments();
 }
 
 CursorState HeadlessDriver::GetCursor() const

@@ -51,6 +51,8 @@ public:
     // The ids of the sounds started since the last call.
     std::vector<int> TakeStartedSounds();
     std::vector<SongObservation> ObserveSongs() const;
+    // The file:// URLs of the documents the game asked to open.
+    std::vector<std::string> GetOpenedDocuments() const;
     CursorState GetCursor() const;
     // Where the pointer is, as the widgets last saw it.
     Point GetPointer() const;

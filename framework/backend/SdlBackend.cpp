@@ -1,5 +1,6 @@
 #include "framework/Backend.h"
 
+#include "framework/Document.h"
 #include "framework/Image.h"
 #include "framework/MemoryImage.h"
 #include "framework/backend/HeadlessBackend.h"
@@ -111,6 +112,12 @@ public:
         }
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
         SDL_StartTextInput();
+        SetDocumentOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) == 0)
+                return true;
+            std::cerr << "Cannot open " << url << ": " << SDL_GetError() << "\n";
+            return false;
+        });
         return true;
     }
 
@@ -119,6 +126,7 @@ public:
         if (!window)
             return;
         SDL_StopTextInput();
+        SetDocumentOpener(nullptr);
         imageCursor.reset();
         texture.reset();
         renderer.reset();

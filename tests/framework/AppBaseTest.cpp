@@ -1,5 +1,6 @@
 #include "TestApp.h"
 
+#include "framework/Document.h"
 #include "framework/HeadlessDriver.h"
 #include "framework/KeyCodes.h"
 #include "framework/MemoryImage.h"
@@ -251,6 +252,19 @@ TEST_F(AppBaseTest, StepsDrawAndPresentFramesAndFinishClosesTheBackend)
     EXPECT_EQ(driver.Draw().GetPixel(10, 10), gColorBlack) << "nothing drawn over the cleared frame";
     driver.Finish();
     EXPECT_FALSE(driver.GetBackend()->IsOpen());
+}
+
+TEST_F(AppBaseTest, DocumentsAreRecordedWithoutAWindow)
+{
+    TestApp app;
+    app.InitApp();
+    HeadlessDriver driver(app);
+    const WorkingFolder here(environment.folder.Path());
+    const std::size_t before = driver.GetOpenedDocuments().size();
+    EXPECT_TRUE(OpenDocument("help\\my help.htm"));
+    const std::vector<std::string> opened = driver.GetOpenedDocuments();
+    ASSERT_EQ(opened.size(), before + 1);
+    EXPECT_EQ(opened.back(), "file://" + environment.folder.Path() + "/help/my%20help.htm");
 }
 
 TEST_F(AppBaseTest, ScreenModeAndThreeD)
