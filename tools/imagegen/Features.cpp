@@ -32,15 +32,16 @@ void Sparkles(cairo_t* cr, int f, bool flipped)
 // A pointing hand/arrow of the hints; `dir` is where the tip points: 0 down, 1 up, 2 left.
 void PointerArrow(cairo_t* cr, int dir, int f, double w, double h)
 {
-    const double bounce = std::sin(f / 6.0 * 2 * kPi) * 5;
+    // The arrow bobs away from its tip and back, so the tip never leaves the cel.
+    const double bounce = std::fabs(std::sin(f / 6.0 * kPi)) * 5;
     Saved s(cr);
     if (dir == 2) {
         cairo_translate(cr, 0, h / 2);
-        cairo_rotate(cr, kPi / 2);
-        cairo_translate(cr, -16, -bounce);
+        cairo_rotate(cr, -kPi / 2);
+        cairo_translate(cr, -16, bounce * 0.6);
     } else if (dir == 1) {
         cairo_translate(cr, w / 2, 0);
-        cairo_translate(cr, -16, -bounce);
+        cairo_translate(cr, -16, bounce);
     } else {
         cairo_translate(cr, w / 2, h);
         cairo_rotate(cr, kPi);

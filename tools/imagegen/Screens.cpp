@@ -359,9 +359,18 @@ void AddScreens(Catalog& c, const GameData& data)
         Hills(cr, 800, 600, 430, 30, Hex(0x1A2A2A), 31);
         Castle(cr, 400, 470, 260, Hex(0x3A3A4A), Hex(0x2A2A5A));
         Hills(cr, 800, 600, 540, 20, Hex(0x102010), 32);
-        for (int i = 0; i < 12; ++i) {
-            cairo_arc(cr, n.Range(50, 750), n.Range(380, 560), 2, 0, 2 * kPi);
-            Glow(cr, n.Range(50, 750), n.Range(380, 560), 6, Hex(0xFFE060, 0.7));
+        // Lit windows: the village is safe.
+        for (const double x : {400.0 - 117, 400.0, 400.0 + 117}) {
+            Glow(cr, x, 470 - 260 * (x == 400.0 ? 0.7 : 0.5), 10, Hex(0xFFD060, 0.8));
+        }
+        // Fireflies over the meadow.
+        for (int i = 0; i < 14; ++i) {
+            const double x = n.Range(50, 750);
+            const double y = n.Range(420, 580);
+            Glow(cr, x, y, 7, Hex(0xFFE060, 0.6));
+            cairo_arc(cr, x, y, 1.3, 0, 2 * kPi);
+            SetColor(cr, Hex(0xFFF4B0));
+            cairo_fill(cr);
         }
         cairo_rectangle(cr, 0, 0, 800, 600);
         SetColor(cr, Hex(0x000000, 0.25));
