@@ -110,11 +110,6 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
 {
     const double cosF = std::cos(facing * kPi / 180);
     const bool back = cosF > 0.35;
-    // Long hair falls behind the head.
-    if (o.head == Headgear::LongHair) {
-        RoundedRect(cr, c.x - r * 1.05 - fwd.x * 1.5, c.y - r * 0.3, r * 2.1, r * 1.9, r * 0.6);
-        FillShaded(cr, o.hair, c.y - r, c.y + r * 1.6, 0.9);
-    }
     cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
     FillBall(cr, o.head == Headgear::Skull ? Hex(0xE8E2D0) : o.skin, c.x, c.y, r, 1.0);
 
@@ -357,6 +352,15 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
                              FillBall(cr, o.skin, hand.x, hand.y, 1.5 * w, 0.7);
                              if (holds && (toolAngle == 0 || pose == Pose::Fight))
                                  DrawToolAt(cr, o.tool, hand, toolAngle, o);
+                         }});
+    }
+    // Long hair hangs down the back: behind the body when the face is seen, over it from behind.
+    if (o.head == Headgear::LongHair) {
+        const bool fromBehind = std::cos(a) > 0.35;
+        parts.push_back({fromBehind ? 0.05 : -10.0, [=, &o] {
+                             RoundedRect(cr, head.x - headR * 1.05 - fwd.x * 1.5, head.y - headR * 0.3, headR * 2.1,
+                                         headR * 1.9, headR * 0.6);
+                             FillShaded(cr, o.hair, head.y - headR, head.y + headR * 1.6, 0.9);
                          }});
     }
     parts.push_back({0.1, [=, &o] { DrawHead(cr, o, head, headR, facing, fwd, lat); }});
