@@ -49,14 +49,10 @@ GameApp::~GameApp()
 {
     LogMessage("Clear resources.", LOG_INFO, log);
 
-    for (Widget* screen : {static_cast<Widget*>(titleScreen.get()), static_cast<Widget*>(logoScreen.get())}) {
-        if (screen != nullptr && screen->GetParent() != nullptr)
-            screen->GetParent()->RemoveWidget(screen);
-    }
+    // A screen still shown leaves the widget manager as it goes; pictures and fonts go with
+    // their members.
     titleScreen.reset();
     logoScreen.reset();
-    // Pictures and fonts go with their members.
-
     particles.DeleteAllEmitters();
 
     for (const char* group : {"Init", "TitleScreen", "Game", "Final"})

@@ -144,3 +144,14 @@ TEST(Startup, StoredOptionsAreKept)
     EXPECT_NE(run.settings.find("Help=0"), std::string::npos) << run.settings;
     EXPECT_NE(run.settings.find("Tooltip=0"), std::string::npos) << run.settings;
 }
+
+TEST(Startup, ClosingTheWindowOnTheTitleScreenQuits)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    const std::string script = folder.Write("quit.txt", "3 quit\n");
+    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "1000", "--script", script});
+    EXPECT_FALSE(run.crashed) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
+}

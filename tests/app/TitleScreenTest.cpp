@@ -136,3 +136,13 @@ TEST_F(TitleScreenRun, KeyLeavesForTheLogosAndTheyEndOnTheirOwn)
     driver->CloseRequest();
     EXPECT_TRUE(driver->IsQuitRequested());
 }
+
+TEST_F(TitleScreenRun, QuittingWhileLoadingStopsTheLoader)
+{
+    driver->Start();
+    app->ShutDownApp();
+    ASSERT_TRUE(driver->WaitForLoading(60000));
+    EXPECT_LT(app->loadedResourceCount, app->totalResourceCount);
+    EXPECT_EQ(app->cachedImages[0], nullptr);
+    EXPECT_FALSE(app->loadFailed) << "quitting is no failure";
+}
