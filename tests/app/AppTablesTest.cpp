@@ -33,8 +33,11 @@ TEST_F(ApplicationTables, TextTableGivesTheTitleAndTheDevelopersColumn)
 {
     GameApp app;
     EXPECT_FALSE(app.loadFailed);
-    EXPECT_EQ(app.title, "Quindaraveth");
-    EXPECT_EQ(app.textTable["STR_OK"], app.publisherEdition == EDITION_PUBLISHER ? "Okay" : "OK");
+    const bool publisher = app.publisherEdition == EDITION_PUBLISHER;
+    EXPECT_EQ(app.title, publisher ? "Zelvoranthic" : "Quindaraveth");
+    EXPECT_EQ(app.productName, publisher ? "Zelvoranthic" : "Quindaraveth");
+    EXPECT_EQ(app.companyName, publisher ? "Trevallomirex" : "Orvik");
+    EXPECT_EQ(app.textTable["STR_OK"], publisher ? "Okay" : "OK");
     EXPECT_EQ(app.registryKey, app.companyName + "\\" + app.productName);
 }
 
