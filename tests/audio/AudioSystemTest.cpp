@@ -75,8 +75,11 @@ TEST(AudioSystem, DeviceCallbackPlaysTheMixThroughSdl)
         EXPECT_FALSE(audio.IsHeadless());
         ASSERT_TRUE(audio.GetSoundManager()->LoadSound(1, path));
         audio.GetSoundManager()->PlaySound(1);
-        // The device pulls on its own: nothing to step.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The device pulls on its own: nothing to step. A loaded machine may be slow to write,
+        // so wait for the output rather than for a fixed time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (AudioTest::ReadBytes(output).size() < 4 * 8192 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         audio.Close();
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
