@@ -32,9 +32,7 @@ Signal Help()
 {
     const Curve pitch({{0.0, 340.0}, {0.11, 390.0}, {0.16, 430.0}, {0.3, 470.0}, {0.42, 360.0}});
     const Curve level({{0.0, 0.0}, {0.02, 1.0}, {0.1, 0.8}, {0.13, 0.15}, {0.16, 1.0}, {0.33, 0.8}, {0.44, 0.0}});
-    // The vowel opens from "e" to "a" over the second syllable.
-    Signal out = Voice(0.46, 550.0, 1900.0, [&](double t) { return pitch.At(t); }, [&](double t) { return level.At(t); });
-    return out;
+    return Voice(0.46, 550.0, 1900.0, [&](double t) { return pitch.At(t); }, [&](double t) { return level.At(t); });
 }
 
 // A villager caught: a low, dull blow and a falling sigh.

@@ -30,7 +30,7 @@ Signal FeatureDragon()
     });
 }
 
-// The old gun on the wall: a heavy boom that rolls away.
+// The gun fires: a heavy boom that rolls away.
 Signal FeatureGun()
 {
     Noise noise(SeedFromName("feature_gun"));

@@ -54,7 +54,6 @@ public:
         }
         return points_.back().second;
     }
-    double End() const { return points_.empty() ? 0.0 : points_.back().first; }
 
 private:
     std::vector<std::pair<double, double>> points_;

@@ -37,7 +37,6 @@ public:
     Outputs Process(float x);
     float LowPass(float x) { return Process(x).low; }
     float BandPass(float x) { return Process(x).band; }
-    float HighPass(float x) { return Process(x).high; }
 
 private:
     double k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;

@@ -21,7 +21,6 @@ public:
     double Uniform() { return static_cast<double>(NextBits() >> 11) * (1.0 / 9007199254740992.0); }
     // Uniform in [-1, 1).
     float White() { return static_cast<float>(Uniform() * 2.0 - 1.0); }
-    double Range(double low, double high) { return low + (high - low) * Uniform(); }
 
 private:
     std::uint64_t state_;

@@ -16,7 +16,6 @@ public:
 
     // One sample at `frequency` Hz, then the phase advances.
     float Next(double frequency);
-    double Phase() const { return phase_; }
 
 private:
     float Pulse(double width, double step) const;
