@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,7 @@ struct SdlRenderer {
                 break;
             case Kind::Rotated:
                 // SDL turns clockwise for positive degrees.
-                SDL_RenderCopyEx(renderer, ball, nullptr, &dest, -s.angle * 180 / M_PI, nullptr, SDL_FLIP_NONE);
+                SDL_RenderCopyEx(renderer, ball, nullptr, &dest, -s.angle * 180 / std::numbers::pi, nullptr, SDL_FLIP_NONE);
                 break;
             case Kind::Scaled:
                 dest.w = 48;
