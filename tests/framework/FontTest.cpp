@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace Sexy {
 namespace {
 
@@ -18,7 +20,8 @@ protected:
     void SetUp() override
     {
         folder = fs::path(testing::TempDir()) /
-                 ("fonts_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("fonts_" + std::to_string(getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -15,6 +15,8 @@
 #include <numbers>
 #include <string>
 
+#include <unistd.h>
+
 namespace Sexy {
 namespace {
 
@@ -198,7 +200,7 @@ void RenderScene(MemoryImage& frame, const std::string& fontFolder)
 
 TEST(GraphicsGolden, SceneMatchesTheReference)
 {
-    const fs::path scratch = fs::path(testing::TempDir()) / "golden_fonts";
+    const fs::path scratch = fs::path(testing::TempDir()) / ("golden_fonts_" + std::to_string(getpid()));
     fs::create_directories(scratch);
     MemoryImage frame(320, 240);
     RenderScene(frame, scratch.string());

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -21,7 +23,8 @@ protected:
     void SetUp() override
     {
         folder = fs::path(testing::TempDir()) /
-                 ("imagelib_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("imagelib_" + std::to_string(getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
