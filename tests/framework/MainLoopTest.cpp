@@ -240,6 +240,26 @@ TEST_F(MainLoopTest, AFailingLoaderIsReportedAndEndsTheRunWithoutOnLoadingDone)
     driver.Finish();
 }
 
+TEST_F(MainLoopTest, AFailureThatDoesNotQuitStillGetsOnLoadingDone)
+{
+    TestApp app;
+    app.InitApp();
+    int done = 0;
+    app.loadGameData = [&] {
+        app.loadFailed = true;
+        app.ReportResourceFailure(false);
+    };
+    app.onLoadingDone = [&] { ++done; };
+    HeadlessDriver driver(app);
+    driver.Start();
+    ASSERT_TRUE(driver.WaitForLoading());
+    driver.Step(3);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(driver.IsQuitRequested());
+    EXPECT_EQ(driver.GetErrorMessages().size(), 1u);
+    driver.Finish();
+}
+
 TEST_F(MainLoopTest, AQuitPendingBeforeTheLoopSkipsItAndTheLoadingThread)
 {
     TestApp app;
