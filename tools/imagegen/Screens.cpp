@@ -44,13 +44,15 @@ void MonsterRow(cairo_t* cr, double x, double y, double scale, double facing, ui
     }
 }
 
+// The pointer's hot spot is its cel's centre (the tutorial draws cel 0 centred on its simulated
+// pointer); the hand, fist and I-beam keep the default hot spot (0, 0), so the finger tip, the
+// fist and the beam's top start there.
 void Cursor(cairo_t* cr, int kind, int frame)
 {
-    // Every cursor has its hot spot at the cel centre (16, 16).
     const Rgb white = Hex(0xFFFFFF);
     const Rgb ink = Hex(0x101010);
     switch (kind) {
-    case 0: {  // arrow with its tip at the centre; frames 1-3 ring after a click
+    case 0: {  // arrow with its tip at the centre; cels 1-3 ring after a click
         if (frame > 0) {
             cairo_arc(cr, 16, 16, 3 + frame * 3.5, 0, 2 * kPi);
             SetColor(cr, Hex(0xFFE040, 1 - frame * 0.25));
@@ -68,56 +70,56 @@ void Cursor(cairo_t* cr, int kind, int frame)
         FillShaded(cr, Hex(0xFFE9A0), 16, 32, 1.5, &ink);
         break;
     }
-    case 1: {  // pointing hand: the index finger's tip at the centre, the other fingers folded
-        RoundedRect(cr, 13.5, 15, 5, 12, 2.5);
-        FillShaded(cr, white, 15, 27, 1.2, &ink);
-        RoundedRect(cr, 9, 24, 5.5, 5, 2.5);  // thumb
-        FillShaded(cr, white, 24, 29, 1.2, &ink);
-        RoundedRect(cr, 13, 22, 13, 10, 3.5);  // palm
-        FillShaded(cr, white, 22, 32, 1.2, &ink);
+    case 1: {  // pointing hand: the index finger's tip at the top-left corner
+        RoundedRect(cr, 0.8, 0.8, 5, 13, 2.5);  // index finger
+        FillShaded(cr, white, 0, 14, 1.2, &ink);
+        RoundedRect(cr, 0.8, 8, 15, 11, 4);  // palm
+        FillShaded(cr, white, 8, 19, 1.2, &ink);
         for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, 19.5 + i * 3.2, 23, 1.9, kPi, 2 * kPi);
+            cairo_arc(cr, 7.8 + i * 3.3, 9, 1.9, kPi, 2 * kPi);
             SetColor(cr, white);
             cairo_fill_preserve(cr);
             StrokeOutline(cr, ink, 1);
         }
-        RoundedRect(cr, 14.5, 16, 3, 10, 1.5);  // finger over the palm's edge
+        RoundedRect(cr, 1.8, 2, 3, 10, 1.5);  // the finger over the palm's edge
         SetColor(cr, white);
         cairo_fill(cr);
+        RoundedRect(cr, 12.5, 13, 6, 4.5, 2.2);  // thumb
+        FillShaded(cr, white, 13, 17.5, 1.2, &ink);
         break;
     }
-    case 2: {  // closed hand while dragging, centred
-        RoundedRect(cr, 9, 12, 16, 15, 5);
-        FillShaded(cr, white, 12, 27, 1.3, &ink);
+    case 2: {  // closed hand while dragging, from the top-left corner
+        RoundedRect(cr, 0.8, 2, 16, 14, 5);
+        FillShaded(cr, white, 2, 16, 1.3, &ink);
         for (int i = 0; i < 4; ++i) {
-            cairo_arc(cr, 11.5 + i * 3.7, 12.5, 2, kPi, 2 * kPi);
+            cairo_arc(cr, 3.3 + i * 3.7, 2.5, 2, kPi, 2 * kPi);
             SetColor(cr, white);
             cairo_fill_preserve(cr);
             StrokeOutline(cr, ink, 1);
         }
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 13.3 + i * 3.7, 12);
-            cairo_line_to(cr, 13.3 + i * 3.7, 16);
+            cairo_move_to(cr, 5.1 + i * 3.7, 2);
+            cairo_line_to(cr, 5.1 + i * 3.7, 6);
         }
         SetColor(cr, Hex(0x404040));
         cairo_set_line_width(cr, 0.9);
         cairo_stroke(cr);
         break;
     }
-    case 3: {  // text I-beam centred
-        cairo_move_to(cr, 12, 7);
-        cairo_curve_to(cr, 15, 7, 16, 8, 16, 10);
-        cairo_curve_to(cr, 16, 8, 17, 7, 20, 7);
-        cairo_move_to(cr, 16, 10);
-        cairo_line_to(cr, 16, 22);
-        cairo_move_to(cr, 12, 25);
-        cairo_curve_to(cr, 15, 25, 16, 24, 16, 22);
-        cairo_curve_to(cr, 16, 24, 17, 25, 20, 25);
+    case 3: {  // text I-beam, its top at the corner
+        cairo_move_to(cr, 1, 1);
+        cairo_curve_to(cr, 3, 1, 4, 2, 4, 4);
+        cairo_curve_to(cr, 4, 2, 5, 1, 7, 1);
+        cairo_move_to(cr, 4, 4);
+        cairo_line_to(cr, 4, 16);
+        cairo_move_to(cr, 1, 19);
+        cairo_curve_to(cr, 3, 19, 4, 18, 4, 16);
+        cairo_curve_to(cr, 4, 18, 5, 19, 7, 19);
         SetColor(cr, white);
-        cairo_set_line_width(cr, 3.5);
+        cairo_set_line_width(cr, 3.2);
         cairo_stroke_preserve(cr);
         SetColor(cr, ink);
-        cairo_set_line_width(cr, 1.5);
+        cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
         break;
     }
@@ -238,7 +240,7 @@ void HowToPlay(cairo_t* cr)
         Saved s(cr);
         if (steps[i].kind == 0) {
             TowerEmblem(cr, 0, x + 75, y + 95, 55);
-            cairo_translate(cr, x + 105, y + 95);
+            cairo_translate(cr, x + 92, y + 100);
             cairo_scale(cr, 2, 2);
             Cursor(cr, 2, 0);
         } else if (steps[i].kind == 1) {
