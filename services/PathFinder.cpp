@@ -1,66 +1,110 @@
 #include "services/PathFinder.h"
 
 #include <cstdlib>
-#include <utility>
+#include <cstring>
 
 namespace Sexy {
 
 namespace {
 
-enum Marker : int32_t { kUnvisited = 0, kOpen = 1, kClosed = 2 };
+enum Marker : uint8_t { kBlocked = 1, kOpen = 2, kClosed = 4 };
+
+constexpr int kStride = PathGrid::kStride;
 
 bool OnGrid(int x, int y) { return x >= 0 && x < kPathGridColumns && y >= 0 && y < kPathGridRows; }
 
-bool Blocked(const PathGrid& grid, int x, int y) { return grid.walkability[PathGrid::WalkIndex(x, y)] == 1; }
+// The markers start each search as the caller's walls inside a blocked ring.
+void ResetMarkers(PathGrid& grid) {
+    std::memset(grid.listMarker, kBlocked, kStride);
+    std::memset(grid.listMarker + PathGrid::CellIndex(kPathGridColumns, -1), kBlocked, kStride);
+    for (int x = 0; x < kPathGridColumns; ++x) {
+        const uint8_t* walls = grid.walkability + PathGrid::WalkIndex(x, 0);
+        uint8_t* column = grid.listMarker + PathGrid::CellIndex(x, 0);
+        column[-1] = kBlocked;
+        for (int y = 0; y < kPathGridRows; ++y)
+            column[y] = walls[y] == 1 ? kBlocked : 0;
+        column[kPathGridRows] = kBlocked;
+    }
+}
 
-int32_t SlotF(const PathGrid& grid, int slot) { return grid.fCost[grid.openList[slot]]; }
+// A heap entry orders by F alone; the cell in the low half never breaks a tie.
+constexpr uint32_t Entry(int32_t f, int cell) { return static_cast<uint32_t>(f) << 16 | static_cast<uint32_t>(cell); }
+constexpr uint32_t F(uint32_t entry) { return entry >> 16; }
+constexpr int CellOf(uint32_t entry) { return static_cast<int>(entry & 0xffff); }
 
-void SiftDown(PathGrid& grid) {
-    const int count = grid.openCount;
-    int v = 1;
+// F fits the high half: G stays below a diagonal step per cell, H below the grid's width plus
+// height.
+static_assert(PathGrid::kCells * 14 + 10 * (kPathGridColumns + kPathGridRows) < 0x10000);
+static_assert(PathGrid::kPaddedCells <= 0x10000);
+
+void Place(PathGrid& grid, int slot, uint32_t entry) {
+    grid.openList[slot] = entry;
+    grid.heapSlot[CellOf(entry)] = static_cast<int16_t>(slot);
+}
+
+// The heap keeps the tie rules of the first implementation, which pick among equally short
+// paths: a new item rises above an older one of equal F, a re-costed one only above a higher F,
+// and an item sinking past equal children goes down, to the right when both tie.
+template <bool risesOnTie>
+void SiftUp(PathGrid& grid, int slot, uint32_t entry) {
+    const uint32_t f = F(entry);
+    while (slot != 1) {
+        const uint32_t above = grid.openList[slot / 2];
+        if (risesOnTie ? f > F(above) : f >= F(above))
+            break;
+        Place(grid, slot, above);
+        slot /= 2;
+    }
+    Place(grid, slot, entry);
+}
+
+// Takes the first cell off the heap.
+int PopFirst(PathGrid& grid) {
+    const int first = CellOf(grid.openList[1]);
+    const int count = --grid.openCount;
+    const uint32_t entry = grid.openList[count + 1];
+    const uint32_t f = F(entry);
+    int slot = 1;
     for (;;) {
-        const int u = v;
-        if (2 * u + 1 <= count) {
-            if (SlotF(grid, u) >= SlotF(grid, 2 * u))
-                v = 2 * u;
-            if (SlotF(grid, v) >= SlotF(grid, 2 * u + 1))
-                v = 2 * u + 1;
-        } else if (2 * u <= count) {
-            if (SlotF(grid, u) >= SlotF(grid, 2 * u))
-                v = 2 * u;
+        const int left = 2 * slot;
+        int next = slot;
+        if (left + 1 <= count) {
+            // Which child wins is unpredictable, so it is picked with selects, not branches.
+            const uint32_t leftF = F(grid.openList[left]);
+            const uint32_t rightF = F(grid.openList[left + 1]);
+            next = f >= leftF ? left : slot;
+            const uint32_t nextF = f >= leftF ? leftF : f;
+            next = nextF >= rightF ? left + 1 : next;
+        } else if (left <= count && f >= F(grid.openList[left])) {
+            next = left;
         }
-        if (u == v)
-            return;
-        std::swap(grid.openList[u], grid.openList[v]);
+        if (next == slot)
+            break;
+        Place(grid, slot, grid.openList[next]);
+        slot = next;
     }
+    Place(grid, slot, entry);
+    return first;
 }
 
-// A new item rises above an older one of equal F; a re-costed one only above a higher F.
-void SiftUp(PathGrid& grid, int m, bool risesOnTie) {
-    while (m != 1) {
-        const int32_t own = SlotF(grid, m);
-        const int32_t parent = SlotF(grid, m / 2);
-        if (risesOnTie ? own > parent : own >= parent)
-            return;
-        std::swap(grid.openList[m], grid.openList[m / 2]);
-        m /= 2;
-    }
-}
-
-void AppendPath(const PathGrid& grid, int sx, int sy, int tx, int ty, std::vector<float>& xs,
-                std::vector<float>& ys) {
-    int x = grid.parentX[PathGrid::CellIndex(tx, ty)];
-    int y = grid.parentY[PathGrid::CellIndex(tx, ty)];
-    while (x != sx || y != sy) {
-        const int qx = grid.parentX[PathGrid::CellIndex(x, y)];
-        const int qy = grid.parentY[PathGrid::CellIndex(x, y)];
-        const float lx = xs.back();
-        const float ly = ys.back();
+void AppendPath(const PathGrid& grid, int start, int target, std::vector<float>& xs, std::vector<float>& ys) {
+    float lx = xs.back();
+    float ly = ys.back();
+    int cell = grid.parent[target];
+    int x = cell / kStride - 1;
+    int y = cell % kStride - 1;
+    while (cell != start) {
+        const int next = grid.parent[cell];
+        const int qx = next / kStride - 1;
+        const int qy = next % kStride - 1;
         const bool turnsHere = (lx == static_cast<float>(x) && qx != x) || (ly == static_cast<float>(y) && qy != y);
         if (!turnsHere) {
-            xs.push_back(static_cast<float>(x));
-            ys.push_back(static_cast<float>(y));
+            lx = static_cast<float>(x);
+            ly = static_cast<float>(y);
+            xs.push_back(lx);
+            ys.push_back(ly);
         }
+        cell = next;
         x = qx;
         y = qy;
     }
@@ -78,80 +122,74 @@ bool FindGridPath(float startX, float startY, float targetX, float targetY, Path
         return false;
     if (sx == tx && sy == ty)
         return true;
-    if (Blocked(grid, tx, ty))
+    if (grid.walkability[PathGrid::WalkIndex(tx, ty)] == 1)
         return false;
 
-    for (int x = 0; x < kPathGridColumns; ++x)
-        for (int y = 0; y < kPathGridRows; ++y)
-            grid.listMarker[PathGrid::CellIndex(x, y)] = kUnvisited;
-    grid.lastItemId = 0;
+    ResetMarkers(grid);
+    for (int column = 0; column < kPathGridColumns + 2; ++column)
+        grid.hColumn[column] = static_cast<int16_t>(10 * std::abs(column - 1 - tx));
+    for (int row = 0; row < kStride; ++row)
+        grid.hRow[row] = static_cast<int16_t>(10 * std::abs(row - 1 - ty));
+    const int start = PathGrid::CellIndex(sx, sy);
+    const int target = PathGrid::CellIndex(tx, ty);
     grid.openCount = 1;
-    grid.openList[1] = 1;
-    grid.openX[1] = sx;
-    grid.openY[1] = sy;
-    grid.gCost[PathGrid::CellIndex(sx, sy)] = 0;
+    grid.openList[1] = Entry(0, start);
+    grid.gCost[start] = 0;
 
+    uint8_t* const marker = grid.listMarker;
     for (;;) {
-        const int item = grid.openList[1];
-        const int px = grid.openX[item];
-        const int py = grid.openY[item];
-        grid.listMarker[PathGrid::CellIndex(px, py)] = kClosed;
-        grid.openCount -= 1;
-        grid.openList[1] = grid.openList[grid.openCount + 1];
-        SiftDown(grid);
+        const int p = PopFirst(grid);
+        marker[p] |= kClosed;
+        const int column = p / kStride;
+        const int row = p % kStride;
+        const int32_t parentG = grid.gCost[p];
 
-        const int32_t parentG = grid.gCost[PathGrid::CellIndex(px, py)];
-        // The neighbours row by row, clipped to the grid; the order decides ties.
-        const int firstB = py > 0 ? py - 1 : 0;
-        const int lastB = py < kPathGridRows - 1 ? py + 1 : py;
-        const int firstA = px > 0 ? px - 1 : 0;
-        const int lastA = px < kPathGridColumns - 1 ? px + 1 : px;
-        for (int b = firstB; b <= lastB; ++b) {
-            for (int a = firstA; a <= lastA; ++a) {
-                const int cell = PathGrid::CellIndex(a, b);
-                if (grid.listMarker[cell] == kClosed || Blocked(grid, a, b))
-                    continue;
-                const bool diagonal = a != px && b != py;
-                if (diagonal && (Blocked(grid, a, py) || Blocked(grid, px, b)))
-                    continue;
-                const int32_t stepCost = diagonal ? 14 : 10;
-                if (grid.listMarker[cell] != kOpen) {
-                    const int id = ++grid.lastItemId;
-                    const int m = grid.openCount + 1;
-                    grid.openList[m] = id;
-                    grid.openX[id] = a;
-                    grid.openY[id] = b;
-                    grid.gCost[cell] = parentG + stepCost;
-                    grid.hCost[id] = 10 * (std::abs(a - tx) + std::abs(b - ty));
-                    grid.fCost[id] = grid.gCost[cell] + grid.hCost[id];
-                    grid.parentX[cell] = px;
-                    grid.parentY[cell] = py;
-                    SiftUp(grid, m, true);
-                    grid.openCount += 1;
-                    grid.listMarker[cell] = kOpen;
-                } else if (parentG + stepCost < grid.gCost[cell]) {
-                    grid.parentX[cell] = px;
-                    grid.parentY[cell] = py;
-                    grid.gCost[cell] = parentG + stepCost;
-                    for (int m = 1; m <= grid.openCount; ++m) {
-                        const int id = grid.openList[m];
-                        if (grid.openX[id] == a && grid.openY[id] == b) {
-                            grid.fCost[id] = grid.gCost[cell] + grid.hCost[id];
-                            SiftUp(grid, m, false);
-                            break;
-                        }
-                    }
-                }
+        const auto visit = [&](int cell, int cellColumn, int cellRow, int32_t stepCost) {
+            const uint8_t state = marker[cell];
+            if (state & (kBlocked | kClosed))
+                return;
+            const int32_t g = parentG + stepCost;
+            if (!(state & kOpen)) {
+                grid.gCost[cell] = g;
+                grid.parent[cell] = static_cast<int16_t>(p);
+                const int32_t h = grid.hColumn[cellColumn] + grid.hRow[cellRow];
+                ++grid.openCount;
+                SiftUp<true>(grid, grid.openCount, Entry(g + h, cell));
+                marker[cell] = state | kOpen;
+            } else if (g < grid.gCost[cell]) {
+                grid.gCost[cell] = g;
+                grid.parent[cell] = static_cast<int16_t>(p);
+                const int32_t h = grid.hColumn[cellColumn] + grid.hRow[cellRow];
+                SiftUp<false>(grid, grid.heapSlot[cell], Entry(g + h, cell));
             }
-        }
+        };
 
-        if (grid.listMarker[PathGrid::CellIndex(tx, ty)] == kOpen)
+        // Row by row, as the first implementation looked at them: the order decides ties. The
+        // branches stay; the predictor follows corridors better than masks computed ahead.
+        const bool leftFree = !(marker[p - kStride] & kBlocked);
+        const bool rightFree = !(marker[p + kStride] & kBlocked);
+        const bool upFree = !(marker[p - 1] & kBlocked);
+        const bool downFree = !(marker[p + 1] & kBlocked);
+        if (leftFree && upFree)
+            visit(p - kStride - 1, column - 1, row - 1, 14);
+        visit(p - 1, column, row - 1, 10);
+        if (rightFree && upFree)
+            visit(p + kStride - 1, column + 1, row - 1, 14);
+        visit(p - kStride, column - 1, row, 10);
+        visit(p + kStride, column + 1, row, 10);
+        if (leftFree && downFree)
+            visit(p - kStride + 1, column - 1, row + 1, 14);
+        visit(p + 1, column, row + 1, 10);
+        if (rightFree && downFree)
+            visit(p + kStride + 1, column + 1, row + 1, 14);
+
+        if (marker[target] & kOpen)
             break;
         if (grid.openCount == 0)
             return false;
     }
 
-    AppendPath(grid, sx, sy, tx, ty, xs, ys);
+    AppendPath(grid, start, target, xs, ys);
     return true;
 }
 

@@ -9,29 +9,31 @@ inline constexpr int kPathGridColumns = 33;
 inline constexpr int kPathGridRows = 25;
 
 // The whole working state of one A* search, reused from search to search. Only walkability is
-// the caller's: 1 = blocked, anything else free.
+// the caller's: 1 = blocked, anything else free. A search rewrites the rest before reading it.
 struct PathGrid {
     static constexpr int kCells = kPathGridColumns * kPathGridRows;
-    // The per-cell arrays have a spare column and row.
-    static constexpr int kStride = kPathGridRows + 1;
-    static constexpr int kPaddedCells = (kPathGridColumns + 1) * kStride;
+    // The per-cell arrays carry a ring of blocked cells around the grid, so that every cell of
+    // the grid has eight neighbours to look at without bounds checks.
+    static constexpr int kStride = kPathGridRows + 2;
+    static constexpr int kPaddedCells = (kPathGridColumns + 2) * kStride;
     static constexpr int kOpenSlots = kCells + 2;
 
     static constexpr int WalkIndex(int x, int y) { return x * kPathGridRows + y; }
-    static constexpr int CellIndex(int x, int y) { return x * kStride + y; }
+    static constexpr int CellIndex(int x, int y) { return (x + 1) * kStride + y + 1; }
 
     uint8_t walkability[kCells] = {};
-    int32_t listMarker[kPaddedCells] = {};
-    int32_t openList[kOpenSlots] = {};
-    int32_t openX[kOpenSlots] = {};
-    int32_t openY[kOpenSlots] = {};
-    int32_t fCost[kOpenSlots] = {};
-    int32_t hCost[kOpenSlots] = {};
+    // Per cell: blocked, open and closed bits.
+    uint8_t listMarker[kPaddedCells] = {};
+    // Binary heap in slots 1 .. openCount (slot 0 stays empty), each entry F << 16 | cell.
+    uint32_t openList[kOpenSlots] = {};
+    // Where each open cell sits in the heap.
+    int16_t heapSlot[kPaddedCells] = {};
     int32_t gCost[kPaddedCells] = {};
-    int32_t parentX[kPaddedCells] = {};
-    int32_t parentY[kPaddedCells] = {};
+    int16_t parent[kPaddedCells] = {};
+    // H by padded column and by padded row, for the current target.
+    int16_t hColumn[kPathGridColumns + 2] = {};
+    int16_t hRow[kStride] = {};
     int32_t openCount = 0;
-    int32_t lastItemId = 0;
 };
 
 // Straight steps cost 10, diagonal 14, never past a blocked corner. On success appends the cells
