@@ -194,6 +194,33 @@ TEST(GraphicsImage, TintingMultipliesChannelsAndKeepsOpaquePixelsOpaque)
     }
 }
 
+TEST(GraphicsImage, TintedOpaquePixelsStayOpaqueOnEveryDrawPath)
+{
+    MemoryImage image(8, 8);
+    image.Clear(gColorWhite);
+    const Color tints[] = {Color(140, 240, 255), Color(104, 210, 0)};
+    for (const Color& tint : tints)
+        for (int path = 0; path < 6; ++path) {
+            MemoryImage target(24, 24);
+            target.Clear(kBlue);
+            Graphics g(target);
+            g.Set3DEnabled(path % 2 == 1); // odd paths filter bilinear
+            g.SetTintImages(true);
+            g.SetColor(tint);
+            Transform2D t;
+            t.Scale(1.5, 1.5);
+            switch (path) {
+            case 0: g.DrawImage(&image, 8, 8); break;
+            case 1: g.DrawImageStretched(&image, 6, 6, 13, 11); break;
+            case 2: // nearest
+            case 3: g.DrawRotatedImage(&image, 8, 8, 0.4); break;
+            case 4: g.DrawImageAtFloat(&image, 8.5f, 8.25f); break;
+            case 5: g.DrawImageTransformedSmooth(&image, t, 12.3f, 11.8f); break;
+            }
+            EXPECT_EQ(target.GetPixel(12, 12), tint) << "path " << path;
+        }
+}
+
 TEST(GraphicsImage, TintAlphaFadesTheImageAndUntintedDrawsIgnoreTheColour)
 {
     const MemoryImage image = Row({gColorWhite});
