@@ -168,11 +168,12 @@ void DrawGround(cairo_t* cr, const GameData& data)
         const double a = n.Range(0, 360);
         bool nearLandmark = false;
         for (const double s : kStops)
-            nearLandmark = nearLandmark || std::fabs(std::remainder(a - s, 360.0)) < 5.5;
+            nearLandmark = nearLandmark || std::fabs(std::remainder(a - s, 360.0)) < 6.5;
         const double r = n.Range(740, 880);
         const uint32_t seed = n.Next();
         const double kind = n.Unit();
-        if (nearLandmark && r > 860)
+        // Keep the landmarks clear, so each level's place reads at a glance.
+        if (nearLandmark)
             continue;
         OnRing(cr, a, r, [&] {
             if (kind < 0.5)
@@ -184,7 +185,10 @@ void DrawGround(cairo_t* cr, const GameData& data)
         });
     }
     for (int level = 1; level < 17; ++level)
-        OnRing(cr, kStops[level], kRadius - 110, [&] { Landmark(cr, level); });
+        OnRing(cr, kStops[level], kRadius - 120, [&] {
+            cairo_scale(cr, 1.2, 1.2);
+            Landmark(cr, level);
+        });
 
     // The atlas parts inside the never-seen middle of the disc.
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
