@@ -106,19 +106,28 @@ public:
     void LeaveTitleScreen();
     void ShowNextLogo();
     void ShowBoardAfterLogos();
+    // With a Board: it becomes active and takes the keyboard focus; with raise it comes to the
+    // front.
+    void FocusBoard(bool raise);
     // The running level's score; 0 without a Board.
     int GetScore() const;
 
     // ---- Screens (owned) ----
 
-    // The battlefield, the between-levels and story screens and the mini-game come with their
-    // own classes; until then they stay null.
-    Board* board = nullptr;
+    // The Board is made when the title screen (or the last logo) is left and lives to the end;
+    // the between-levels and story screens and the mini-game come with their own classes.
+    std::unique_ptr<Board> board;
     std::unique_ptr<TitleScreen> titleScreen;
     std::unique_ptr<LogoScreen> logoScreen;
     BetweenLevelsScreen* betweenLevelsScreen = nullptr;
     StoryLineScreen* storyLineScreen = nullptr;
     MiniGame1* miniGame = nullptr;
+
+    // ---- Dialogs (the game's dialogs come with their own classes; until then these open
+    //      nothing) ----
+
+    void ShowPostScoreDialog(int mode);
+    void ShowGameOverDialog();
 
     // ---- Dialog state ----
 
@@ -242,6 +251,8 @@ public:
     int animationDivisor = 4;
 
 private:
+    // Creates the Board, which shows its main menu until a level starts.
+    void ShowBoard();
     void ReportLoadFailure(const std::string& logText, const std::string& boxText);
     // A start-up or loading failure: loadFailed, the text in the log, the framework asked to quit.
     void FailStartup(const std::string& logText);

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "battlefield/Board.h"
+
 #include "framework/Clock.h"
 #include "framework/ImageFont.h"
 #include "framework/MemoryImage.h"
@@ -53,6 +55,7 @@ GameApp::~GameApp()
     // their members.
     titleScreen.reset();
     logoScreen.reset();
+    board.reset();
     particles.DeleteAllEmitters();
 
     for (const char* group : {"Init", "TitleScreen", "Game", "Final"})
@@ -74,18 +77,20 @@ void GameApp::RequestQuit()
     ShutDownApp();
 }
 
-void GameApp::SetGamePaused(bool /*paused*/)
+void GameApp::SetGamePaused(bool paused)
 {
+    if (board != nullptr)
+        board->SetPaused(paused);
 }
 
 bool GameApp::IsGamePaused()
 {
-    return false;
+    return board != nullptr && board->paused != 0;
 }
 
 int GameApp::GetScore() const
 {
-    return 0;
+    return board != nullptr ? board->score : 0;
 }
 
 void GameApp::ClearLevelScores()
@@ -104,7 +109,9 @@ void GameApp::LeaveTitleScreen()
         logoScreen->SetBounds(0, 0, width, height);
         widgetManager->AddWidget(logoScreen.get());
         widgetManager->SetFocus(logoScreen.get());
+        return;
     }
+    ShowBoard();
 }
 
 void GameApp::ShowNextLogo()
@@ -119,6 +126,33 @@ void GameApp::ShowNextLogo()
 void GameApp::ShowBoardAfterLogos()
 {
     DeleteWidgetLater(logoScreen.release());
+    ShowBoard();
+}
+
+void GameApp::ShowBoard()
+{
+    board = std::make_unique<Board>(this);
+    board->SetBounds(0, 0, width, height);
+    widgetManager->AddWidget(board.get());
+    widgetManager->SetFocus(board.get());
+}
+
+void GameApp::FocusBoard(bool raise)
+{
+    if (board == nullptr)
+        return;
+    board->isActive = 1;
+    widgetManager->SetFocus(board.get());
+    if (raise)
+        widgetManager->BringToFront(board.get());
+}
+
+void GameApp::ShowPostScoreDialog(int /*mode*/)
+{
+}
+
+void GameApp::ShowGameOverDialog()
+{
 }
 
 } // namespace Sexy

@@ -1,0 +1,533 @@
+#pragma once
+
+#include "battlefield/Bonus.h"
+#include "battlefield/BoardGeometry.h"
+#include "battlefield/Effects.h"
+#include "battlefield/GameplayTables.h"
+#include "battlefield/Hero.h"
+#include "battlefield/Monster.h"
+#include "battlefield/Projectile.h"
+#include "battlefield/SpriteCaches.h"
+#include "battlefield/Tower.h"
+#include "battlefield/Villager.h"
+#include "framework/ButtonListener.h"
+#include "framework/Transform2D.h"
+#include "framework/Widget.h"
+#include "services/DataTable.h"
+#include "services/ParticleManager.h"
+#include "services/PathFinder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Sexy {
+
+class Dialog;
+class GameApp;
+class Graphics;
+class Image;
+class SoundInstance;
+
+enum BoardTransition : int32_t {
+    TRANSITION_NONE = 0,
+    TRANSITION_NEW_GAME = 1,
+    TRANSITION_CONTINUE_GAME = 2,
+    TRANSITION_CONTINUE_BETWEEN_LEVELS = 3,
+    TRANSITION_SAVED_LEVEL = 4,
+    TRANSITION_NEW_MONSTER_TYPE = 5,
+    TRANSITION_FINAL_STORY = 6,
+    TRANSITION_STORY_TO_CREDITS = 7,
+    TRANSITION_GAME_END = 8,
+};
+
+// A timer that has run out: more than `duration` ms since `start`, in unsigned 32-bit time, so
+// a start set into the future counts as run out.
+inline bool TimerRunOut(uint32_t now, uint32_t start, uint32_t duration)
+{
+    return now - start > duration;
+}
+
+// The battlefield: one widget holding a level's whole state. Its clock is nowTick, read once
+// per update; every timer is a tick stamp of that clock, 0 meaning not running.
+class Board : public Widget, public ButtonListener {
+public:
+    explicit Board(GameApp* app);
+    ~Board() override;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // ---- Framework overrides (schedule) ----
+
+    void Update() override;
+    void UpdateSmooth(float frameFraction) override;
+    void Draw(Graphics* g) override;
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseDown(int x, int y, int clickCount) override;
+    void OnMouseUp(int x, int y, int clickCount) override;
+
+    // ---- Board object ----
+
+    void SetPaused(bool pause);
+    void ClearActionMode() { actionMode = 0; }
+    void StopAllSounds();
+    void AcquireSounds();
+    void DrawUnitsByDepth(Graphics* g);
+
+    // ---- Gameplay tables ----
+
+    void LoadPackSequences();
+    void LoadMonsterPacks();
+    void LoadBonusTable();
+    void LoadLevelTable();
+    void LoadTowerTables();
+    void LoadScoreTable();
+    // Null when the index is outside the level table.
+    const LevelRecord* GetLevelRecord(int index) const;
+    const LevelRecord* GetCurrentLevel() const { return GetLevelRecord(currentLevelIndex); }
+    // The pack names of the current level's waves; empty without a usable level.
+    const std::vector<std::string>& GetLevelWaves() const;
+    int GetWaveCount() const { return static_cast<int>(GetLevelWaves().size()); }
+    // The pack of the current wave; null past the last wave or for an unknown pack.
+    const MonsterPack* GetCurrentPack() const;
+    const MonsterType* FindMonsterType(const std::string& name) const;
+
+    // ---- Game flow (the parts a level needs to start and run) ----
+
+    void StartNewGame(bool newGame, bool clearInventory);
+    void StartNextLevel();
+    void UpdateStartDelay();
+    void SnapshotForRestartWave();
+    void AdvanceLevelIndex() { currentLevelIndex += 1; }
+    void AddLevelBonuses();
+    void SetMiniGameResult(int villagersSaved, int points);
+    void SetInGame(bool flag);
+    bool IsInGame() const { return inGame != 0; }
+    bool IsOnLastLevel() const { return currentLevelIndex + 1 >= static_cast<int>(levels.size()); }
+    void RunTransition();
+    void EndLevel();
+    void DrawLevelTitle(Graphics* g);
+    void DrawFade(Graphics* g);
+    void DrawFinalStory(Graphics* g);
+    void RequestGameEnd();
+
+    // ---- Schedule steps ----
+
+    void UpdateLoopSounds();
+    void UpdatePointerTimer();
+    void DrawPauseOverlay(Graphics* g);
+
+    // ---- Level start, tile grid and paths ----
+
+    void StartLevel();
+    void CountWaveMonsters();
+    bool FindPath(int heroIndex, int startCell, int targetCell, bool blockTowerBase);
+    bool FindVillagerPath(Girl& girl, int startCell, int targetCell);
+    void DrawBackground(Graphics* g);
+    void DrawMapObjects(Graphics* g);
+    void DrawMapObject(Graphics* g, int cell);
+    void DrawBuildPlate(Graphics* g, int x, int y, int cell);
+    void DrawTileGrid(Graphics* g);
+    void UpdateMapObjects();
+    void FlipDecorations();
+    int CellCenterX(int cell) const { return (cell % mapColumns) * cellSize + halfCell; }
+    int CellCenterY(int cell) const { return (cell / mapColumns) * cellSize + halfCell; }
+    int CellType(int cell) const;
+
+    // ---- Monsters ----
+
+    void UpdateMonsters();
+    void WalkMonsters();
+    float GetMonsterSpeedFactor(int monsterIndex) const;
+    void AnimateMonsters();
+    bool HandleMonsterAtVillage(Monster& monster, int index);
+    bool ResolveMonsterDeath(int index);
+    bool KillMonster(int index, bool silent);
+    void DrawMonster(Graphics* g, int cell);
+    // Where DrawMonster puts the sprite of the monster with position record `index`.
+    Rect GetMonsterSpriteRect(int index) const;
+    void StrikeDoomedMonsters();
+    // The first sight of a monster type: its description waits to be opened.
+    void PresentMonsterType(const MonsterType& type);
+
+    // ---- Waves ----
+
+    void UpdateWaveTiming();
+    void CreateWaveMonsters();
+    int ComputeWaveMix();
+    void SmoothWaveCounter();
+    bool CheckWaveEnd();
+    // The HUD clock's click while the next wave is pending.
+    void StartWaveEarly();
+    bool IsVillagerWave(int waveIndex) const;
+
+    // ---- Effects and floating texts ----
+
+    void AnimateHits();
+    void AnimateSplashes();
+    void AnimateGroundTowerFire();
+    void AnimateDeaths();
+    void AnimateMoneyPopups();
+    void DrawHits(Graphics* g);
+    void DrawSplashes(Graphics* g);
+    void DrawGroundTowerFire(Graphics* g);
+    void DrawDeaths(Graphics* g);
+    void DrawMoneyPopups(Graphics* g);
+    void AddScorePopup(int points, float x, float y);
+    void UpdateFloatingTexts();
+    void DrawFloatingTexts(Graphics* g);
+    void UpdateRoadParticles();
+    // Death and money effects centred on (x, y); the money plays three times for a big monster.
+    void AddDeathEffects(float x, float y, bool bigMonster);
+    void AddHitEffect(float x, float y, int kind);
+
+    // ---- Steps of the parts built later (towers, heroes, villagers, bonuses, features, HUD,
+    //      hints, tutorial, title menu, dialogs, saved game): they do nothing yet ----
+
+    void UpdateTutorialSteps();
+    void ShowTutorialStep(int step, const std::string& text);
+    void UpdateDragonTimeout();
+    void RunDragonAttack();
+    void InitDragon();
+    void MoveDragon();
+    void SelectDragonAnimation();
+    void DrawDragonStart(Graphics* g);
+    void DrawDragon(Graphics* g);
+    void InitKnight();
+    void AnimateKnight();
+    void AnimateKnightCounter();
+    void UpdateKnight();
+    void UpdateKnightTimer();
+    void EndKnightCrush();
+    void DrawKnightMonument(Graphics* g, int cell);
+    void DrawKnight(Graphics* g);
+    void DrawKnightCrush(Graphics* g);
+    void UpdateVillagers();
+    void StepVillagers();
+    void UpdateVillagersMain();
+    void UpdateVillageAlarm(bool nearVillage, bool atEntrance);
+    void SyncVillageWithHealth();
+    void AnimateGirls();
+    void StepGirls();
+    void SpawnGirl();
+    void UpdateGirls();
+    void UpdateAngels();
+    void DrawVillager(Graphics* g, int cell);
+    void DrawVillagerAlarm(Graphics* g, int cell);
+    void DrawGirl(Graphics* g, int cell);
+    void DrawPeopleIcons(Graphics* g);
+    void DrawGirlAlarms(Graphics* g);
+    void DrawAngels(Graphics* g);
+    void AnimateHeroes();
+    void AdvanceHeroWalkFrames();
+    void UpdateHeroes();
+    void DrawHero(Graphics* g, int cell);
+    void DrawHeroCarriedBonus(Graphics* g, int cell);
+    void UpdateConstruction();
+    void ResetTowerPanel();
+    void DrawTower(Graphics* g, int cell);
+    void DrawTowerHover(Graphics* g, int cell);
+    void DrawPlacementPreview(Graphics* g);
+    void CancelPendingTowerOrders();
+    void FireTowers();
+    void UpdateProjectiles();
+    void DrawProjectile(Graphics* g, int cell);
+    void UpdateTimedBonuses(uint32_t now);
+    void UpdateBonusDrops();
+    void DrawLyingBonuses(Graphics* g);
+    void DrawBonusDrops(Graphics* g);
+    void DrawBonusDropInCell(Graphics* g, int cell);
+    // The reward, popup and possible drop of a monster killed by a tower or a bonus.
+    bool DropBonus(int monsterIndex);
+    void UpdateIdleTimer();
+    void AdvanceStarFrame();
+    void UpdateSun();
+    void UpdateBugabooTimer();
+    void UpdateGunTimer();
+    void UpdateFeatures(Graphics* g);
+    void DrawSunRay(Graphics* g);
+    void DrawHud(Graphics* g);
+    void HandleClickOutsideHud();
+    void ShowBuildHints(Graphics* g);
+    // Offers first-time hint `hint` with its text; false when it is not shown.
+    bool OfferHint(int hint, const std::string& textId);
+    // The hints of the map's features, due when a monster is a quarter of the way along.
+    void OfferFeatureHints();
+    void DrawTitleMenu(Graphics* g);
+    void ShowHighscores(int mode, int row);
+    // The description of a monster type seen for the first time; null when none was made.
+    Dialog* CreateMonsterDescDialog(const std::string& imageName);
+    void DrawTutorialHelp(Graphics* g);
+    void DrawTutorialClickPointer(Graphics* g);
+    void DrawTutorialArrow(Graphics* g);
+    void DrawTutorialPointer(Graphics* g);
+    void DrawTutorialMarker(Graphics* g);
+    void AdvancePointerFrame();
+    void StepBonusArrow();
+    void DrawTooltip(Graphics* g);
+    bool LoadGame(bool headerOnly);
+    void SaveGame();
+
+    // ======== Members, grouped by purpose ========
+
+    // 1. Links and fixed geometry
+    GameApp* app = nullptr;
+    float degToRad = 0.017453292f;
+    int cellSize = 25;
+    int halfCell = 12;
+    int siteSize = 50;
+    int cellTriple = 75;
+    float cellThird = 25.0f / 3.0f;
+    int plateOffsetX = 0;
+    int plateOffsetY = 0;
+    int bonusImageThird = 0;
+    float heroShadowScaleX = 1;
+    float heroShadowScaleY = 1;
+    int heroIdleFrame = 161;
+    float animationStep = 0.25f;
+    float girlHalfWidth = 0;
+    float girlHalfHeight = 0;
+    int priceTextX = 101;
+    int priceTextY = 557;
+    int waveTextX = 0;
+    Transform2D heroShadowTransform;
+    Transform2D girlShadowTransform;
+    Transform2D villagerShadowTransform;
+
+    // 2. Clock and flow state
+    uint32_t nowTick = 0;
+    uint32_t pauseStartTick = 0;
+    uint8_t paused = 1;
+    uint8_t isActive = 0;
+    uint8_t stopped = 0;
+    BoardTransition pendingTransition = TRANSITION_NONE;
+    uint8_t fadeLevel = 0;
+    uint8_t inGame = 0;
+    uint8_t tutorialMode = 0;
+    uint8_t levelIntro = 0;
+    uint32_t introStartTick = 0;
+    uint8_t levelRunning = 0;
+    uint32_t levelWonTick = 0;
+    uint32_t levelLostTick = 0;
+    uint8_t gameOver = 0;
+    uint8_t finalStoryShown = 0;
+    uint8_t storyTextShown = 0;
+    uint32_t storyStartTick = 0;
+    uint32_t creditsStartTick = 0;
+    int creditsScroll = 0;
+    uint32_t creditsEndTick = 0;
+    uint8_t resumeBetweenLevels = 0;
+    int currentLevelIndex = 0;
+    int currentWaveIndex = 0;
+    int restartCounter = 0;
+
+    // 3. Economy
+    int32_t money = 0;
+    int32_t displayedMoney = 0;
+    int32_t score = 0;
+    int32_t displayedScore = 0;
+    int32_t scoreAtLevelStart = 0;
+    int32_t health = 0;
+    int32_t healthBase = 0;
+    int32_t moneyFromPrevWave = 0;
+    int32_t scoreFromPrevWave = 0;
+    int32_t healthFromPrevWave = 0;
+    int32_t miniGameResult[2] = {};  // villagers saved, points
+
+    // 4. Input
+    int mouseX = 0;
+    int mouseY = 0;
+    uint8_t clickPending = 0;
+    uint8_t mouseUpPending = 0;
+    uint8_t rightClickPending = 0;
+    uint8_t tutorialClick = 0;
+    uint8_t menuPressed = 0;
+    int draggedTowerKind = 0;
+    int actionMode = 0;
+    HeroJob currentJob;
+    int selectedHero = 0;
+    int menuCursor = 1;
+    uint8_t menuSlideOut = 0;
+    uint8_t menuSlideBack = 0;
+    float menuSlideX = 0;
+    float menuSlideY = 0;
+
+    // 5. Tables
+    DataTable tableReader;
+    PackSequenceTable packSequences;
+    MonsterPackTable monsterPacks;
+    std::vector<BonusRow> bonusTable;
+    std::vector<LevelRecord> levels;
+    TowerTables towerTables;
+
+    // 6. Entities
+    std::vector<Monster> monsters;
+    std::vector<MonsterPosition> monsterPositions;
+    int monsterSerialCounter = 0;
+    Monster dragon;
+    std::vector<Tower> towers;
+    std::vector<Tower> towersFromPrevWave;
+    std::vector<Projectile> projectiles;
+    std::vector<Hero> heroes;
+    std::vector<HeroJob> heroJobs;
+    std::vector<Villager> villagers;
+    std::vector<VillagerDrawRecord> villagerDrawRecords;
+    std::vector<Villager> villagersFromPrevWave;
+    std::vector<Girl> girls;
+    std::vector<Angel> angels;
+    std::vector<BonusDrop> bonusDrops;
+    std::vector<int32_t> inventory;
+    std::vector<int32_t> inventoryFromPrevWave;
+    TimedBonus timedBonuses[TIMED_BONUS_COUNT];
+    int bonusesBroughtHome = 0;
+    std::vector<SpriteEffect> hitEffects;
+    std::vector<SpriteEffect> splashEffects;
+    std::vector<GroundFireEffect> groundFireEffects;
+    std::vector<SpriteEffect> deathEffects;
+    std::vector<SpriteEffect> moneyEffects;
+    uint32_t deathStepTick = 0;
+    uint32_t moneyStepTick = 0;
+    std::vector<FloatingText> floatingTexts;
+    std::vector<std::string> presentedMonsterTypes;
+    Dialog* monsterDescDialog = nullptr;
+
+    //    Monsters and the village
+    uint8_t knightFighting = 0;
+    uint32_t knightHitTick = 0;
+    int32_t knightHits = 0;
+    uint8_t villageHitThisWave = 0;
+    uint8_t villageHitThisLevel = 0;
+    uint8_t monsterNearVillage = 0;
+    uint8_t monsterAtEntrance = 0;
+    uint8_t lightningActive = 0;
+    int lightningFrame = 0;
+    uint8_t bugabooScare = 0;
+
+    //    Waves
+    uint32_t firstWaveTick = 0;
+    uint32_t nextWaveTick = 0;
+    uint32_t villagerArrivalTick = 0;
+    uint32_t villagerCheckTick = 0;
+    uint32_t lastReleaseTick = 0;
+    uint8_t spawnWaveRequested = 0;
+    uint8_t villagerGroupRequested = 0;
+    uint8_t beginWaveSoundPlayed = 0;
+    int waveKillBonus = 0;
+    int waveKillBonusRest = 0;
+    int waveMixTarget = 5;
+    int waveMixShown = 5;
+    uint8_t waveHasBoss = 0;
+    uint8_t waveHasFast = 0;
+    uint32_t alarmMusicTick = 0;
+
+    //    Villagers (their timers shift with a pause)
+    uint32_t villagerHaltTick = 0;
+    uint32_t villagerReleaseTick = 0;
+    uint32_t villagerGroupStartTick = 0;
+
+    //    Map features (their ticks shift with a pause)
+    uint32_t dragonTick = 0;
+    uint32_t bugabooTick = 0;
+    uint32_t sunTick = 0;
+    uint32_t gunTick = 0;
+    uint32_t knightTick = 0;
+    int sunTarget = -1;
+    uint8_t knightCrushing = 0;
+    int knightRoadIndex = -1;
+    uint8_t monumentReady = 1;
+    uint32_t starIdleTick = 0;
+    int starFrame = -1;
+
+    //    Road preview
+    int32_t roadPreviewIndex = 0;  // 0 = inactive
+    float previewP0x = 0, previewP0y = 0;
+    float previewP1x = 0, previewP1y = 0;
+    float previewP2x = 0, previewP2y = 0;
+    float previewPosX = 0, previewPosY = 0;
+    float previewDistance = 0;
+    float previewLength = 0;
+    float previewCurveLength = 0;
+    float previewT = 1.0f;
+    float previewStep = 0;
+    float previewStraightX = 0, previewStraightY = 0;
+    float previewCurveX = 0, previewCurveY = 0;
+    EmitterHandle roadPreviewEmitter;
+
+    //    Level
+    int mapColumns = 0;
+    int mapRows = 0;
+    int quarterRoadIndex = -1;
+    int halfRoadIndex = -1;
+    int levelMonsterCount = 0;
+    int releasedMonsterCount = 0;
+    PathGrid pathGrid;
+
+    //    Tutorial and hints
+    int pointerFrame = -1;
+    int tutorialPointerFrame = -1;
+    int tutorialStep = 0;
+    int bonusArrowLength = 0;
+    uint8_t tutorialBlink = 0;
+    int selectionFrame = 0;
+
+    // 7. Per-cell layer grids
+    std::vector<int32_t> projectileLayer;
+    std::vector<int32_t> heroLayer;
+    std::vector<int32_t> girlCells;
+    std::vector<int32_t> knightLayer;
+    std::vector<int32_t> villagerCells;
+    std::vector<int32_t> monsterLayer;
+    std::vector<int32_t> cellStatesFromPrevWave;
+
+    // 8. Sound instances (null when the sound manager made none)
+    SoundInstance* soundDeath[3] = {};
+    SoundInstance* soundShootSimple[3] = {};
+    SoundInstance* soundShootGround[3] = {};
+    SoundInstance* soundShootAir[3] = {};
+    SoundInstance* soundShootBrake[3] = {};
+    SoundInstance* soundGameOver = nullptr;
+    SoundInstance* soundBeginWave = nullptr;
+    SoundInstance* soundBonusEnding = nullptr;
+    SoundInstance* soundSpeedUpHero = nullptr;
+    SoundInstance* soundSpeedUpTowers = nullptr;
+    SoundInstance* soundSpeedUpTowersEnding = nullptr;
+    SoundInstance* soundStrengthUpTowers = nullptr;
+    SoundInstance* soundStrengthUpTowersEnding = nullptr;
+    SoundInstance* soundWin = nullptr;
+    SoundInstance* soundBuildBegin = nullptr;
+    SoundInstance* soundBuildEnd = nullptr;
+    SoundInstance* soundSlowdown = nullptr;
+    SoundInstance* soundTimer = nullptr;
+    SoundInstance* soundFeatureSun = nullptr;
+    SoundInstance* soundFeatureKnightFight = nullptr;
+
+    // 9. Other ticks
+    uint32_t effectFrameTick = 0;
+    float clockHandAngle = 0;
+    uint8_t pointerClickRunning = 0;
+    int pointerClickFrame = 0;
+    uint32_t pointerClickTick = 0;
+
+private:
+    ShadowCache shadowCache;
+    SpriteStripCache spriteStrips;
+    // Rebuilt by every unit drawing: the first position record of each cell and the next one
+    // in the same cell, -1 ending a chain.
+    std::vector<int> monsterCellHeads;
+    std::vector<int> monsterCellNext;
+
+    // Reports a table that failed to open or a bad cell: load failure, log, shutdown.
+    void ReportTableFailure(const std::string& text);
+    void CheckTableNames();
+    bool TimeStands() const { return timedBonuses[TIMED_TIME_STOP].value > 0; }
+    float BrakeBonusValue() const { return timedBonuses[TIMED_BRAKE_MONSTERS].value; }
+    // Builds the next curve of a monster entering road cell roadIndex.
+    void BeginMonsterCurve(Monster& monster, int oldIndex);
+    static void PlayInstance(SoundInstance* sound, bool looping = false);
+    static void StopInstance(SoundInstance* sound);
+};
+
+} // namespace Sexy

@@ -1,0 +1,157 @@
+#include "battlefield/Board.h"
+
+#include "app/GameApp.h"
+#include "app/ResourceIds.h"
+#include "framework/FormatString.h"
+#include "framework/Graphics.h"
+#include "framework/ImageFont.h"
+#include "framework/SoundInstance.h"
+
+namespace Sexy {
+
+namespace {
+
+constexpr uint32_t kLevelIntroMs = 5000;
+
+} // namespace
+
+void Board::StartNewGame(bool newGame, bool clearInventory)
+{
+    LogMessage("Start new game or restart game.", LOG_INFO, app->log);
+    if (newGame && !gameOver) {
+        currentLevelIndex = 0;
+        app->firstTimeHints.fill(1);
+        presentedMonsterTypes.clear();
+        app->ClearLevelScores();
+    }
+    scoreAtLevelStart = 0;
+    StopInstance(soundGameOver);
+
+    resumeBetweenLevels = 0;
+    levelIntro = 1;
+    restartCounter = app->restartAllowance;
+    miniGameResult[0] = miniGameResult[1] = 0;
+    money = displayedMoney = moneyFromPrevWave = 0;
+    selectedHero = 0;
+    gameOver = 0;
+    finalStoryShown = 0;
+    score = displayedScore = scoreFromPrevWave = 0;
+
+    towersFromPrevWave.clear();
+    cellStatesFromPrevWave.clear();
+    villagersFromPrevWave.clear();
+    if (clearInventory) {
+        inventory.clear();
+        inventoryFromPrevWave.clear();
+    } else {
+        inventory = inventoryFromPrevWave;
+    }
+    introStartTick = 0;
+    healthFromPrevWave = 0;
+
+    const LevelRecord* level = GetCurrentLevel();
+    if (level == nullptr)
+        return;
+    app->LoadLevelMap(level->name, false);
+    health = healthBase = level->startHealth;
+
+    StartLevel();
+    ResetTowerPanel();
+    clickPending = 0;
+    currentWaveIndex = 0;
+}
+
+void Board::StartNextLevel()
+{
+    const LevelRecord* level = GetCurrentLevel();
+    if (level == nullptr)
+        return;
+    LogMessage(FormatString("Start next level %s", level->name.c_str()), LOG_INFO, app->log);
+    levelIntro = 1;
+    introStartTick = 0;
+    app->LoadLevelMap(level->name, false);
+    health = healthBase = level->startHealth;
+    StartLevel();
+    ResetTowerPanel();
+    currentWaveIndex = 0;
+    health = healthBase = level->startHealth;
+    AddLevelBonuses();
+    SnapshotForRestartWave();
+    for (int hint = 17; hint <= 21; ++hint)
+        app->firstTimeHints[static_cast<size_t>(hint)] = 1;
+    scoreAtLevelStart = score;
+}
+
+void Board::AddLevelBonuses()
+{
+    health += miniGameResult[0];
+    healthBase += miniGameResult[0];
+    score += miniGameResult[1];
+    miniGameResult[0] = miniGameResult[1] = 0;
+}
+
+void Board::SetMiniGameResult(int villagersSaved, int points)
+{
+    miniGameResult[0] = villagersSaved;
+    miniGameResult[1] = points;
+    // Index 0, the tutorial, has no score slot.
+    const int slot = currentLevelIndex - 1;
+    if (slot >= 0 && slot < static_cast<int>(app->levelScores.size()))
+        app->levelScores[static_cast<size_t>(slot)] = points;
+}
+
+void Board::UpdateStartDelay()
+{
+    if (introStartTick == 0) {
+        introStartTick = nowTick;
+        return;
+    }
+    if (nowTick - introStartTick > kLevelIntroMs) {
+        levelIntro = 0;
+        SetPaused(false);
+        levelRunning = 1;
+    }
+}
+
+void Board::SnapshotForRestartWave()
+{
+    cellStatesFromPrevWave = app->levelMap.cellTypes;
+    towersFromPrevWave = towers;
+    inventoryFromPrevWave = inventory;
+    villagersFromPrevWave = villagers;
+    moneyFromPrevWave = money;
+    scoreFromPrevWave = score;
+    healthFromPrevWave = health;
+}
+
+void Board::SetInGame(bool flag)
+{
+    inGame = flag ? 1 : 0;
+}
+
+void Board::DrawLevelTitle(Graphics* g)
+{
+    g->SetColor(Color(0, 0, 0, 100));
+    g->FillRect(0, 0, width, height);
+    g->SetColor(gColorWhite);
+    if (app->font24 == nullptr)
+        return;
+    Font* font = app->font24.get();
+    const LevelRecord* level = GetCurrentLevel();
+    std::string title = level != nullptr ? app->textTable[level->titleId] : std::string();
+    if (title.empty())
+        title = FormatString("%s %d", app->textTable["STR_LEVEL"].c_str(), currentLevelIndex + 1);
+    g->SetFont(font);
+    g->SetColor(Color(255, 0, 0));
+    g->DrawString(title, (width - font->MeasureString(title)) / 2, height / 2 - font->GetHeight() / 2);
+    g->SetColor(gColorWhite);
+}
+
+void Board::DrawFade(Graphics* g)
+{
+    g->SetColor(Color(0, 0, 0, 100));
+    g->FillRect(0, 0, width, height);
+    g->SetColor(gColorWhite);
+}
+
+} // namespace Sexy

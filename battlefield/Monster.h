@@ -1,0 +1,62 @@
+#pragma once
+
+#include "services/ParticleManager.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Sexy {
+
+class Board;
+struct MonsterType;
+
+// A monster of the battlefield (also the dragon's record and the mini-game's roaming monsters).
+struct Monster {
+    int32_t serial = 0;
+    uint32_t holdTick = 0;
+    uint8_t doomed = 0;
+    uint8_t struckMark = 0;
+    uint8_t onRaisedCell = 0;
+    int32_t lift = 0;
+    int32_t frame = 0;
+    uint32_t animTick = 0;
+    int32_t roadIndex = -1;  // -1: waiting to be released
+    int32_t cellA = 0;
+    int32_t cellB = 0;
+    std::vector<int32_t> cellList;
+    float p0x = 0, p0y = 0;
+    float p1x = 0, p1y = 0;
+    float p2x = 0, p2y = 0;
+    float posX = 0, posY = 0;
+    float straightDistance = 0;
+    float straightLength = 0;
+    float curveLength = 0;
+    float curveT = 1.0f;
+    float curveStep = 0;
+    float straightX = 0, straightY = 0;
+    float curveX = 0, curveY = 0;
+    int32_t damage = 0;
+    int32_t startLife = 0;
+    int32_t life = 0;
+    float speedFactor = 1.0f;
+    uint32_t slowEndTick = 0;
+    int32_t slowValue = 0;
+    const MonsterType* monsterType = nullptr;  // an entry of GameApp::monsterTypes
+    EmitterHandle sleepEmitter;
+
+    // Fills the record for monsterType; false when there is none or its life is not usable.
+    // `fastCounter` is shared by the monsters of one wave.
+    bool Init(Board& board, int& fastCounter);
+    void CopyFrom(const Monster& other) { *this = other; }
+};
+
+// Where a monster on the road stands this update; entry i belongs to monster i.
+struct MonsterPosition {
+    int32_t cell = 0;
+    float x = 0;
+    float y = 0;
+    int32_t cel = 0;
+    uint8_t mirrored = 0;
+};
+
+} // namespace Sexy

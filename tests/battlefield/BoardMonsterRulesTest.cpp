@@ -1,0 +1,172 @@
+#include "BoardRun.h"
+
+#include "app/AppTables.h"
+#include "app/ResourceIds.h"
+#include "framework/WidgetManager.h"
+
+using namespace Sexy;
+
+TEST_F(BoardRun, TheBoardFollowsTheLogosWithItsMenuOnTheFirstLevelsMap)
+{
+    EXPECT_EQ(app->titleScreen, nullptr);
+    EXPECT_EQ(app->logoScreen, nullptr);
+    EXPECT_EQ(app->widgetManager->focusWidget, board);
+    EXPECT_FALSE(board->inGame) << "the main menu shows until a level starts";
+    EXPECT_TRUE(board->paused);
+    EXPECT_EQ(board->currentLevelIndex, 0);
+    ASSERT_FALSE(board->levels.empty());
+    EXPECT_EQ(board->health, board->levels[0].startHealth);
+    EXPECT_FALSE(app->levelMap.roadPath.empty()) << "the first level's map is loaded with the tables";
+    EXPECT_TRUE(std::all_of(app->firstTimeHints.begin(), app->firstTimeHints.end(), [](uint8_t f) { return f == 1; }));
+
+    // The menu's update runs no level steps.
+    driver->Step(100, false);
+    EXPECT_TRUE(board->monsters.empty());
+    EXPECT_EQ(board->roadPreviewIndex, 0);
+}
+
+TEST_F(BoardRun, FastMonstersOfAWaveGrowAndUnusableTypesAreRefused)
+{
+    MonsterType runner;
+    runner.name = "test_runner";
+    runner.startLife = 100;
+    runner.life = 100;
+    int fast = 0;
+    std::vector<Monster> made(3);
+    for (Monster& monster : made) {
+        monster.monsterType = &runner;
+        ASSERT_TRUE(monster.Init(*board, fast));
+    }
+    EXPECT_EQ(made[0].life, 100);
+    EXPECT_EQ(made[1].life, 110);
+    EXPECT_EQ(made[2].startLife, 120);
+    EXPECT_EQ(made[2].life, 120);
+    EXPECT_EQ(made[2].damage, 0);
+    EXPECT_EQ(made[2].roadIndex, -1);
+    EXPECT_EQ(made[1].serial + 1, made[2].serial);
+
+    MonsterType wounded = runner;
+    wounded.name = "test_plain";
+    wounded.startLife = 60;
+    Monster short_;
+    short_.monsterType = &wounded;
+    ASSERT_TRUE(short_.Init(*board, fast));
+    EXPECT_EQ(short_.damage, 40) << "life above start life starts with the bar short";
+
+    MonsterType lifeless = runner;
+    lifeless.life = 0;
+    Monster none;
+    none.monsterType = &lifeless;
+    EXPECT_FALSE(none.Init(*board, fast)) << "a life of 0 would divide by zero";
+}
+
+TEST_F(BoardRun, AMonsterTooCloseBehindAnotherWaitsButFlyersPassAndClicksHoldFor150ms)
+{
+    StartLevel(1);
+    RunToFirstWave();
+    ASSERT_TRUE(RunUntil([&] { return board->monsters[0].roadIndex >= 3; }, 5000));
+    board->monsters.resize(2);
+    board->monsters[1] = board->monsters[0];
+    board->monsters[1].serial = 99;
+
+    board->WalkMonsters();
+    EXPECT_EQ(board->monsters[1].curveStep, 0.0f) << "held behind the first";
+    EXPECT_GT(board->monsters[0].curveStep, 0.0f);
+
+    const MonsterType* flyer = nullptr;
+    for (const auto& [name, type] : app->monsterTypes)
+        if (type->flying && type->life > 0)
+            flyer = type.get();
+    ASSERT_NE(flyer, nullptr);
+    board->monsters[1] = board->monsters[0];
+    board->monsters[1].monsterType = flyer;
+    board->WalkMonsters();
+    EXPECT_GT(board->monsters[1].curveStep, 0.0f) << "a flyer passes over walkers";
+
+    board->monsters.resize(1);
+    board->monsters[0].holdTick = board->nowTick;
+    // The position lags its curve parameter by one update.
+    driver->Step(1, false);
+    const float x = board->monsters[0].posX;
+    const float y = board->monsters[0].posY;
+    driver->Step(13, false);
+    EXPECT_FLOAT_EQ(board->monsters[0].posX, x);
+    EXPECT_FLOAT_EQ(board->monsters[0].posY, y);
+    driver->Step(2, false);
+    EXPECT_EQ(board->monsters[0].holdTick, 0u);
+    EXPECT_TRUE(board->monsters[0].posX != x || board->monsters[0].posY != y) << "walks on after 150 ms";
+}
+
+TEST_F(BoardRun, TheLastHealthPointLostStopsTheWalkAndEndsTheGameAfterFiveSeconds)
+{
+    StartLevel(1);
+    RunToFirstWave();
+    board->health = 1;
+    ASSERT_TRUE(RunUntil([&] { return board->levelLostTick != 0; }, 100000));
+    EXPECT_EQ(board->health, 0);
+    EXPECT_EQ(board->levelLostTick, board->nowTick);
+    ASSERT_FALSE(board->monsters.empty()) << "the monster stays on the last cell";
+    const size_t last = app->levelMap.roadPath.size();
+    EXPECT_EQ(board->monsters[0].roadIndex, static_cast<int>(last));
+    std::vector<float> xs;
+    for (const Monster& monster : board->monsters)
+        xs.push_back(monster.posX);
+    const uint32_t lost = board->levelLostTick;
+    driver->Step(100, false);
+    for (size_t i = 0; i < xs.size(); ++i)
+        EXPECT_EQ(board->monsters[i].posX, xs[i]) << "no monster walks after the loss";
+    EXPECT_FALSE(board->monsterPositions.empty()) << "and they are still drawn";
+    ASSERT_TRUE(RunUntil([&] { return board->gameOver != 0; }, 1000));
+    EXPECT_EQ(board->nowTick - lost, 5010u);
+    EXPECT_FALSE(board->isActive);
+}
+
+TEST_F(BoardRun, AMonsterArrivingDeadPaysButTakesNoHealth)
+{
+    StartLevel(1);
+    RunToFirstWave();
+    const MonsterType* type = board->monsters[0].monsterType;
+    board->monsters[0].damage = board->monsters[0].life;
+    const int health = board->health;
+    const int money = board->money;
+    ASSERT_TRUE(board->HandleMonsterAtVillage(board->monsters[0], 0));
+    EXPECT_EQ(board->health, health);
+    EXPECT_EQ(board->money, money + type->reward + board->waveKillBonus);
+    EXPECT_FALSE(board->villageHitThisWave);
+}
+
+TEST_F(BoardRun, EffectsFreezeWhileTimeStandsButDeathsAndMoneyPlayOn)
+{
+    StartLevel(1);
+    ASSERT_TRUE(RunUntil([&] { return board->levelRunning != 0; }, 1000));
+    const uint32_t created = board->nowTick;
+    board->AddHitEffect(100, 100, 0);
+    board->AddDeathEffects(200, 200, true);
+    ASSERT_EQ(board->hitEffects.size(), 1u);
+    ASSERT_EQ(board->moneyEffects.size(), 1u);
+    EXPECT_EQ(board->moneyEffects[0].repeats, 3) << "a boss's coins flash three times";
+
+    board->timedBonuses[TIMED_TIME_STOP].value = 1;
+    driver->Step(10, false);
+    EXPECT_EQ(board->hitEffects[0].frame, 0);
+    EXPECT_GT(board->deathEffects.empty() ? 99 : board->deathEffects[0].frame, 0);
+    EXPECT_GT(board->moneyEffects[0].frame, 0);
+    board->timedBonuses[TIMED_TIME_STOP].value = 0;
+    driver->Step(4, false);
+    EXPECT_EQ(board->hitEffects[0].frame, 1) << "a hit steps every 30 ms and more";
+
+    // A step once 46 ms have passed, so every fifth update; each cel three times, the first
+    // step in the first update.
+    ASSERT_TRUE(RunUntil([&] { return board->moneyEffects.empty(); }, 2000));
+    const int cels = IMAGE_MONEY->GetFrameCount();
+    EXPECT_EQ(static_cast<int>(board->nowTick - created), 10 + (3 * cels - 1) * 50);
+}
+
+TEST_F(BoardRun, TheFadeOverlayStepsDownByFourAndRestsBelowFive)
+{
+    board->fadeLevel = 251;
+    driver->Step(1, false);
+    EXPECT_EQ(board->fadeLevel, 247);
+    driver->Step(100, false);
+    EXPECT_EQ(board->fadeLevel, 3);
+}
