@@ -374,3 +374,29 @@ TEST_F(BoardRun, PausingForTenSecondsMovesEveryRunningTimerByTenSeconds)
     EXPECT_EQ(board->pauseStartTick, 0u);
     board->towers.clear();
 }
+
+TEST_F(BoardRun, ClickingTheClockBringsTheVillagersAndTheWaveEarly)
+{
+    StartLevel(kLevel1);
+    ASSERT_TRUE(RunUntil([&] { return board->firstWaveTick != 0; }, 20000));
+    // While the first villagers are still due, they come at once and the wave keeps only the
+    // time it would have had after them.
+    const uint32_t clicked = board->nowTick;
+    board->StartWaveEarly();
+    driver->Step(1, false);
+    EXPECT_TRUE(board->villagerGroupRequested);
+    RunToFirstWave();
+    EXPECT_EQ(board->nowTick - clicked,
+              static_cast<uint32_t>(Level().firstWaveDelay - Level().firstGroupDelay) + 10);
+
+    while (!board->monsters.empty()) {
+        board->monsters[0].damage = board->monsters[0].life;
+        ASSERT_TRUE(board->ResolveMonsterDeath(0));
+    }
+    ASSERT_EQ(board->currentWaveIndex, 1);
+    ASSERT_FALSE(board->IsVillagerWave(1));
+    board->StartWaveEarly();
+    driver->Step(1, false);
+    EXPECT_FALSE(board->monsters.empty()) << "the short delay and the pause both run out at once";
+    EXPECT_EQ(board->currentWaveIndex, 1);
+}
