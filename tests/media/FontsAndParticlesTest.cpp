@@ -27,7 +27,9 @@ TEST(Fonts, EveryDescriptorLoadsAFaceWithThePrintableCharacters) {
     const bool digitsOnly = std::string(name) == "Font12_numbers" || std::string(name) == "Font14";
     for (char32_t c = 32; c < 127; ++c) {
       if (digitsOnly && !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '/' || c == ' ')) continue;
-      if (c != ' ') EXPECT_GT(font.MeasureChar(c), 0) << "no glyph for '" << static_cast<char>(c) << "'";
+      if (c != ' ') {
+        EXPECT_GT(font.MeasureChar(c), 0) << "no glyph for '" << static_cast<char>(c) << "'";
+      }
     }
   }
 }

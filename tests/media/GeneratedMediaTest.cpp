@@ -21,8 +21,12 @@ void ExpectStrip(const std::string& path, int frames, int width = 0, int height 
   const auto image = Sexy::ImageLib::LoadImage(kData + "/" + path);
   ASSERT_TRUE(image) << "missing";
   EXPECT_EQ(image->GetWidth() % frames, 0) << image->GetWidth() << " px is not " << frames << " frames";
-  if (width) EXPECT_EQ(image->GetWidth(), width);
-  if (height) EXPECT_EQ(image->GetHeight(), height);
+  if (width) {
+    EXPECT_EQ(image->GetWidth(), width);
+  }
+  if (height) {
+    EXPECT_EQ(image->GetHeight(), height);
+  }
 }
 
 class GeneratedMedia : public ::testing::Test {

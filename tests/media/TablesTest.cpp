@@ -51,7 +51,9 @@ TEST(Tables, EveryTableHasItsColumnsAndNoBadCell) {
     for (size_t r = 0; r < table.rows.size(); ++r)
       for (size_t c = 0; c < columns && c < table.rows[r].size(); ++c) {
         const auto& cell = table.rows[r][c];
-        if (spec.columns[c] == 'n') EXPECT_TRUE(IsNumber(cell)) << "row " << r << " column " << c << ": '" << cell << "'";
+        if (spec.columns[c] == 'n') {
+          EXPECT_TRUE(IsNumber(cell)) << "row " << r << " column " << c << ": '" << cell << "'";
+        }
         EXPECT_EQ(cell.find_first_of("%^"), std::string::npos) << "row " << r << " column " << c;
       }
   }
@@ -71,9 +73,13 @@ TEST(Tables, TheGamesReaderDeliversEveryCell) {
     ASSERT_GE(rows, 1);
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) {
-        if (spec.flags & Sexy::RF_READ_AS_DOUBLE) EXPECT_NE(reader.GetData(c, r), Sexy::DATATABLE_BAD_NUMBER);
+        if (spec.flags & Sexy::RF_READ_AS_DOUBLE) {
+          EXPECT_NE(reader.GetData(c, r), Sexy::DATATABLE_BAD_NUMBER);
+        }
         std::string cell;
-        if (spec.flags & Sexy::READ_AS_STRING) EXPECT_GE(reader.GetString(cell, c, r), 0);
+        if (spec.flags & Sexy::READ_AS_STRING) {
+          EXPECT_GE(reader.GetString(cell, c, r), 0);
+        }
       }
     EXPECT_EQ(reader.lastError, "");
   }
@@ -122,7 +128,9 @@ TEST(Tables, BonusRowsStandInKindOrderWithRisingChances) {
                                              "BRAKE", "MONEY"}));
   for (const auto& a : names)
     for (const auto& b : names)
-      if (a != b) EXPECT_EQ(b.find(a), std::string::npos) << a << " is part of " << b;
+      if (a != b) {
+        EXPECT_EQ(b.find(a), std::string::npos) << a << " is part of " << b;
+      }
   int previous = 0;
   for (const auto& row : table.rows) {
     const int chance = std::stoi(row[3]);

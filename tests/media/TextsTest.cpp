@@ -77,9 +77,15 @@ TEST(Texts, PlaceholdersStandWhereTheyAreReplaced) {
 
 TEST(Texts, FitTheirBoxesAndTheNameField) {
   for (const auto& [id, text] : media_test::ReadTexts()) {
-    if (id.rfind("TOOLTIP_", 0) == 0) EXPECT_LE(text.size(), 60u) << id;
-    if (id.rfind("HELP_FIRST_", 0) == 0) EXPECT_LE(text.size(), 400u) << id;
-    if (id.rfind("TUTORIAL_STR_", 0) == 0) EXPECT_LE(text.size(), 250u) << id;
+    if (id.rfind("TOOLTIP_", 0) == 0) {
+      EXPECT_LE(text.size(), 60u) << id;
+    }
+    if (id.rfind("HELP_FIRST_", 0) == 0) {
+      EXPECT_LE(text.size(), 400u) << id;
+    }
+    if (id.rfind("TUTORIAL_STR_", 0) == 0) {
+      EXPECT_LE(text.size(), 250u) << id;
+    }
     for (unsigned char c : text) EXPECT_TRUE(c >= 32 && c < 127) << id << " holds a character outside the fonts' set";
   }
   const auto name = media_test::ReadTexts()["STR_DEFAULT_NAME"];
