@@ -38,6 +38,13 @@ void DamageMonsterRow(const std::string& data)
     std::ofstream(path, std::ios::binary) << header << "\n" << damaged << "\n" << rest;
 }
 
+// Each edition reads its own descriptor of the 12-pixel font.
+constexpr const char* kEditionFont12 =
+    QUINDARAVETH_PUBLISHER_EDITION ? "media/fonts/Font12_eng.txt" : "media/fonts/Font12.txt";
+constexpr const char* kEditionFont12Error = QUINDARAVETH_PUBLISHER_EDITION
+                                                ? "There was an error loading media/fonts/Font12_eng.txt"
+                                                : "There was an error loading media/fonts/Font12.txt";
+
 struct StartupFailure {
     const char* name;
     std::function<void(const std::string& data)> damage;
@@ -50,8 +57,8 @@ const StartupFailure kFailures[] = {
      "resources.xml"},
     {"MissingGamePicture", [](const std::string& d) { RemoveFile(d, "media/images/res/game/bonus.png"); },
      "media/images/res/game/bonus"},
-    {"MissingFont", [](const std::string& d) { RemoveFile(d, "media/fonts/Font12.txt"); },
-     "There was an error loading media/fonts/Font12.txt"},
+    {"MissingFont", [](const std::string& d) { RemoveFile(d, kEditionFont12); },
+     kEditionFont12Error},
     {"DamagedMonsterRow", DamageMonsterRow, "Don't correct format data in file monsters.csv."},
     {"MissingBorderPicture", [](const std::string& d) { RemoveFile(d, "media/images/border_7.png"); },
      "media/images/border_7"},
