@@ -33,30 +33,61 @@ bool IsFile(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// Rounded v * a / 255 for v, a in 0..255, as PremultipliedArgb does it.
+std::uint32_t MulDiv255(std::uint32_t v, std::uint32_t a)
+{
+    const std::uint32_t t = v * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Straight into our premultiplied buffer from any 32-bit surface with alpha, so that a large
+// picture is walked once; the common opaque and empty pixels skip the multiplications.
+void CopyPremultiplied(const SDL_Surface& surface, std::uint32_t* out)
+{
+    const SDL_PixelFormat& f = *surface.format;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = (p >> f.Ashift) & 0xff;
+            const std::uint32_t r = (p >> f.Rshift) & 0xff;
+            const std::uint32_t g = (p >> f.Gshift) & 0xff;
+            const std::uint32_t b = (p >> f.Bshift) & 0xff;
+            if (a == 0xff)
+                *out++ = 0xff000000u | (r << 16) | (g << 8) | b;
+            else if (a == 0)
+                *out++ = 0;
+            else
+                *out++ = (a << 24) | (MulDiv255(r, a) << 16) | (MulDiv255(g, a) << 8) | MulDiv255(b, a);
+        }
+    }
+}
+
+bool IsByteChannelled32(const SDL_PixelFormat& f)
+{
+    const auto byteMask = [](std::uint32_t mask, int shift) { return mask == 0xffu << shift && shift % 8 == 0; };
+    return f.BytesPerPixel == 4 && f.palette == nullptr && byteMask(f.Amask, f.Ashift) &&
+           byteMask(f.Rmask, f.Rshift) && byteMask(f.Gmask, f.Gshift) && byteMask(f.Bmask, f.Bshift);
+}
+
 std::unique_ptr<MemoryImage> Decode(const std::string& path)
 {
     InitDecoders();
-    const Surface loaded(IMG_Load(path.c_str()));
+    Surface loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         std::fprintf(stderr, "ImageLib: cannot decode %s: %s\n", path.c_str(), IMG_GetError());
         return nullptr;
     }
-    const Surface argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) {
-        std::fprintf(stderr, "ImageLib: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    auto image = std::make_unique<MemoryImage>(argb->w, argb->h);
-    std::uint32_t* out = image->GetBits();
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            const std::uint32_t p = row[x];
-            *out++ = PremultipliedArgb(Color(static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                                             static_cast<int>(p & 0xff), static_cast<int>(p >> 24)));
+    if (!IsByteChannelled32(*loaded->format)) {
+        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!loaded) {
+            std::fprintf(stderr, "ImageLib: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
+            return nullptr;
         }
     }
+    auto image = std::make_unique<MemoryImage>(loaded->w, loaded->h);
+    CopyPremultiplied(*loaded, image->GetBits());
     return image;
 }
 
