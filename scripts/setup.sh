@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libpixman-1-dev libfreetype-dev libfontconfig-dev
-  libvorbisidec-dev libpugixml-dev libcairo2-dev libvorbis-dev
+  libvorbisidec-dev libpugixml-dev libcairo2-dev libpng-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 )
 

@@ -3,6 +3,7 @@
 // The list file names every picture with its cel size and count, for the contact sheet.
 #include "tools/imagegen/Catalog.h"
 #include "tools/imagegen/GameData.h"
+#include "tools/imagegen/PngFile.h"
 #include "tools/imagegen/Subjects.h"
 
 #include <fontconfig/fontconfig.h>
@@ -31,7 +32,7 @@ bool WritePng(const Picture& picture, const fs::path& outDir, std::string& error
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     const fs::path temp = target.string() + ".tmp";
-    if (cairo_surface_write_to_png(canvas.Surface(), temp.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (!WritePngFile(canvas.Surface(), temp.string())) {
         error = "cannot write " + temp.string();
         return false;
     }
