@@ -135,6 +135,66 @@ void FetchBilinear(const Source src, i64 u, i64 v, i64 du, i64 dv, int count, u3
     }
 }
 
+// A small part copied with a border of one pixel each side, transparent or repeating its edge,
+// so that every bilinear sample reads its four taps directly: on sprites a third of the pixels
+// lie on the edge, and testing each tap there costs more than the copy.
+struct Bordered {
+    const u32* bits; // the part's own top-left pixel
+    i64 stride;
+    i64 width;
+    i64 height;
+    bool pad;
+};
+
+Bordered CopyBordered(const Source& src)
+{
+    thread_local std::vector<u32> copy;
+    const int stride = src.width + 2;
+    copy.resize(static_cast<std::size_t>(stride) * (src.height + 2));
+    u32* const inner = copy.data() + stride + 1;
+    for (int y = 0; y < src.height; ++y) {
+        const u32* line = src.bits + static_cast<i64>(y) * src.stride;
+        u32* row = inner + static_cast<i64>(y) * stride;
+        std::copy(line, line + src.width, row);
+        row[-1] = src.pad ? line[0] : 0;
+        row[src.width] = src.pad ? line[src.width - 1] : 0;
+    }
+    const auto edgeRow = [&](u32* row, const u32* from) {
+        if (src.pad)
+            std::copy(from - 1, from + src.width + 1, row - 1);
+        else
+            std::fill(row - 1, row + src.width + 1, 0u);
+    };
+    edgeRow(inner - stride, inner);
+    edgeRow(inner + static_cast<i64>(src.height) * stride, inner + static_cast<i64>(src.height - 1) * stride);
+    return {inner, stride, src.width, src.height, src.pad};
+}
+
+void FetchBilinearBordered(const Bordered src, i64 u, i64 v, i64 du, i64 dv, int count, u32* out)
+{
+    const u32* const bits = src.bits;
+    const i64 stride = src.stride;
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        const i64 su = u - kHalf;
+        const i64 sv = v - kHalf;
+        i64 x0 = su >> kShift;
+        i64 y0 = sv >> kShift;
+        if (src.pad) {
+            // Beyond the border both taps are the same edge pixel, whatever the weights.
+            x0 = std::clamp<i64>(x0, -1, src.width - 1);
+            y0 = std::clamp<i64>(y0, -1, src.height - 1);
+        } else if (static_cast<std::uint64_t>(x0 + 1) > static_cast<std::uint64_t>(src.width) ||
+                   static_cast<std::uint64_t>(y0 + 1) > static_cast<std::uint64_t>(src.height)) {
+            out[i] = 0;
+            continue;
+        }
+        const u32* p = bits + y0 * stride + x0;
+        out[i] = Bilinear(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)),
+                          static_cast<u32>((su >> (kShift - 8)) & 0xff), static_cast<u32>((sv >> (kShift - 8)) & 0xff));
+    }
+}
+
 void FetchNearest(const Source src, i64 u, i64 v, i64 du, i64 dv, int count, u32* out)
 {
     const auto width = static_cast<std::uint64_t>(src.width);
@@ -401,6 +461,11 @@ void DrawTransformed(MemoryImage& dest, const ImageDraw& draw, const Transform2D
     i64 uRow = std::llround((inv.m00 * cx + inv.m01 * cy + inv.m02) * one);
     i64 vRow = std::llround((inv.m10 * cx + inv.m11 * cy + inv.m12) * one);
 
+    // Larger parts are seldom drawn small enough for the copy to pay.
+    constexpr i64 smallPart = 64 * 64;
+    const bool bordered = bilinear && static_cast<i64>(src.width) * src.height <= smallPart;
+    const Bordered copy = bordered ? CopyBordered(src) : Bordered{};
+
     Prefetch(dest.GetBits() + static_cast<i64>(area.y) * dest.GetWidth() + area.x, area.width);
     u32 row[kChunk];
     for (int y = area.y; y < area.y + area.height; ++y, uRow += duRow, vRow += dvRow) {
@@ -420,7 +485,9 @@ void DrawTransformed(MemoryImage& dest, const ImageDraw& draw, const Transform2D
             Prefetch(out + dest.GetWidth(), area.width);
         for (int x = first; x <= last; x += kChunk) {
             const int count = std::min(kChunk, last - x + 1);
-            if (bilinear)
+            if (bordered)
+                FetchBilinearBordered(copy, u, v, du, dv, count, row);
+            else if (bilinear)
                 FetchBilinear(src, u, v, du, dv, count, row);
             else
                 FetchNearest(src, u, v, du, dv, count, row);
