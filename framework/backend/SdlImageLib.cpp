@@ -33,13 +33,6 @@ bool IsFile(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// Rounded v * a / 255 for v, a in 0..255, as PremultipliedArgb does it.
-std::uint32_t MulDiv255(std::uint32_t v, std::uint32_t a)
-{
-    const std::uint32_t t = v * a + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 // Straight into our premultiplied buffer from any 32-bit surface with alpha, so that a large
 // picture is walked once; the common opaque and empty pixels skip the multiplications.
 void CopyPremultiplied(const SDL_Surface& surface, std::uint32_t* out)
@@ -59,7 +52,8 @@ void CopyPremultiplied(const SDL_Surface& surface, std::uint32_t* out)
             else if (a == 0)
                 *out++ = 0;
             else
-                *out++ = (a << 24) | (MulDiv255(r, a) << 16) | (MulDiv255(g, a) << 8) | MulDiv255(b, a);
+                *out++ = PremultipliedArgb(Color(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b),
+                                                 static_cast<int>(a)));
         }
     }
 }
