@@ -71,63 +71,37 @@ void HeadlessDriver::Deliver(InputEvent event)
 
 void HeadlessDriver::MouseMove(int x, int y)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.x = x;
-    e.y = y;
-    Deliver(e);
+    Deliver({.kind = InputEvent::Kind::MouseMove, .x = x, .y = y});
 }
 
 void HeadlessDriver::MouseDown(int x, int y, int clickCount)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseDown;
-    e.x = x;
-    e.y = y;
-    e.clickCount = clickCount;
-    Deliver(e);
+    Deliver({.kind = InputEvent::Kind::MouseDown, .x = x, .y = y, .clickCount = clickCount});
 }
 
 void HeadlessDriver::MouseUp(int x, int y, int clickCount)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseUp;
-    e.x = x;
-    e.y = y;
-    e.clickCount = clickCount;
-    Deliver(e);
+    Deliver({.kind = InputEvent::Kind::MouseUp, .x = x, .y = y, .clickCount = clickCount});
 }
 
 void HeadlessDriver::Wheel(int delta)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseWheel;
-    e.wheelDelta = delta;
-    Deliver(e);
+    Deliver({.kind = InputEvent::Kind::MouseWheel, .wheelDelta = delta});
 }
 
 void HeadlessDriver::KeyDown(int key)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
-    e.key = key;
-    Deliver(e);
+    Deliver({.kind = InputEvent::Kind::KeyDown, .key = key});
 }
 
 void HeadlessDriver::KeyUp(int key)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.key = key;
-    Deliver(e);
+    Deliver({.kind = InputEvent::Kind::KeyUp, .key = key});
 }
 
 void HeadlessDriver::Char(char32_t ch)
 {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Char;
-    e.ch = ch;
-    Deliver(e);
+    Deliver({.kind = InputEvent::Kind::Char, .ch = ch});
 }
 
 void HeadlessDriver::Text(const std::string& utf8)
