@@ -119,12 +119,17 @@ bool FindFaceFile(const std::string& pattern, std::string& file, int& index)
     index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
 
+    // A face may carry several family names (DejaVu Sans Condensed is also DejaVu Sans): it is
+    // a substitute only when none of them is the one asked for.
     FcChar8* askedFamily = nullptr;
-    FcChar8* gotFamily = nullptr;
-    if (FcPatternGetString(wanted.get(), FC_FAMILY, 0, &askedFamily) == FcResultMatch &&
-        FcPatternGetString(match.get(), FC_FAMILY, 0, &gotFamily) == FcResultMatch &&
-        strcasecmp(reinterpret_cast<const char*>(askedFamily), reinterpret_cast<const char*>(gotFamily)) != 0)
-        std::fprintf(stderr, "ImageFont: \"%s\" is served by %s\n", pattern.c_str(), file.c_str());
+    if (FcPatternGetString(wanted.get(), FC_FAMILY, 0, &askedFamily) == FcResultMatch) {
+        bool served = false;
+        FcChar8* gotFamily = nullptr;
+        for (int n = 0; !served && FcPatternGetString(match.get(), FC_FAMILY, n, &gotFamily) == FcResultMatch; ++n)
+            served = strcasecmp(reinterpret_cast<const char*>(askedFamily), reinterpret_cast<const char*>(gotFamily)) == 0;
+        if (!served)
+            std::fprintf(stderr, "ImageFont: \"%s\" is served by %s\n", pattern.c_str(), file.c_str());
+    }
     return true;
 }
 
