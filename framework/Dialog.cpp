@@ -20,7 +20,7 @@ void Dialog::SetPressSound(int soundId) { gPressSound = soundId; }
 Dialog::Dialog(const Image* boxImage, const Image* buttonImage, int dialogId, bool isModalDialog,
                const std::string& headerText, const std::string& linesText, const std::string& footerText,
                int mode)
-    : id(dialogId), modal(isModalDialog), header(headerText), lines(linesText), footer(footerText),
+    : id(dialogId), header(headerText), lines(linesText), footer(footerText),
       buttonMode(mode), dialogBoxImage(boxImage), dialogButtonImage(buttonImage), dialogListener(gSexyAppBase) {
     isModal = isModalDialog;
     wantsFocus = true;

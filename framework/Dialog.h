@@ -52,7 +52,6 @@ public:
     Rect GetContentRect() const;
 
     int id;
-    bool modal;
     // The button that answered (1000 or 1001), -1 until then.
     int result = -1;
     std::string header;
