@@ -25,10 +25,7 @@ int RowsToRead(const DataTable& table)
     }
 }
 
-bool IsBadNumber(double value)
-{
-    return value == DATATABLE_BAD_NUMBER;
-}
+bool IsBadNumber(double value) { return value == DATATABLE_BAD_NUMBER; }
 
 } // namespace
 
@@ -68,8 +65,8 @@ void GameApp::LoadLogoTable()
         LogoEntry entry;
         const double fadeTime = dataTable.GetData(1, row);
         const double holdTime = dataTable.GetData(2, row);
-        const bool readable = dataTable.GetString(entry.name, 0, row) >= 0 && !IsBadNumber(fadeTime) &&
-                              !IsBadNumber(holdTime);
+        const bool readable =
+            dataTable.GetString(entry.name, 0, row) >= 0 && !IsBadNumber(fadeTime) && !IsBadNumber(holdTime);
         entry.fadeTime = readable ? static_cast<int>(fadeTime) : 0;
         entry.holdTime = readable ? static_cast<int>(holdTime) : 0;
         if (!readable || entry.fadeTime < 1 || entry.fadeTime >= kLogoTimeLimit || entry.holdTime >= kLogoTimeLimit) {
@@ -94,8 +91,7 @@ bool GameApp::LoadMonsterTable()
         auto type = std::make_unique<MonsterType>();
         std::string flying;
         bool readable = dataTable.GetString(type->name, 0, row) >= 0 &&
-                        dataTable.GetString(type->imageName, 1, row) >= 0 &&
-                        dataTable.GetString(flying, 5, row) >= 0;
+                        dataTable.GetString(type->imageName, 1, row) >= 0 && dataTable.GetString(flying, 5, row) >= 0;
         int numbers[10] = {};
         for (const int column : {2, 3, 4, 6, 7, 8, 9}) {
             const double value = dataTable.GetData(column, row);
@@ -155,7 +151,7 @@ bool GameApp::LoadTreeAndCloudTables()
     struct OrbitTable {
         const char* path;
         DataTable* table;
-        bool (*checkHeaders)(DataTable&);  // the by-name lookups would read garbage without them
+        bool (*checkHeaders)(DataTable&); // the by-name lookups would read garbage without them
     };
     const OrbitTable tables[] = {
         {"media/properties/clouds.csv", &cloudsTable, OrbitDecoration::CheckItemTable},

@@ -14,14 +14,16 @@ constexpr int32_t kKnightMonumentCell = 18;
 
 } // namespace
 
-void GameApp::ReportLoadFailure(const std::string& logText, const std::string& boxText) {
+void GameApp::ReportLoadFailure(const std::string& logText, const std::string& boxText)
+{
     loadFailed = true;
     LogMessage(logText, LOG_ERROR, log);
     ShowErrorMessage(boxText);
     ShutDownApp();
 }
 
-void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame) {
+void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame)
+{
     const std::string path = "media/maps/" + name + ".map";
     LevelMap& target = forMiniGame ? miniGameMap : levelMap;
     std::string mapError;

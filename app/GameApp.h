@@ -131,9 +131,9 @@ public:
 
     // ---- Dialog state ----
 
-    TooltipDialog* helpDialog = nullptr;  // owned by the framework's dialog list once open
+    TooltipDialog* helpDialog = nullptr; // owned by the framework's dialog list once open
     int pendingHighscoreMode = 0;
-    ListWidget* userList = nullptr;       // the open profile dialog's list; not owned
+    ListWidget* userList = nullptr; // the open profile dialog's list; not owned
 
     // ---- Options ("Help" and "Tooltip" in the settings) ----
 
@@ -152,7 +152,7 @@ public:
     // ---- Fonts ----
 
     std::unique_ptr<ImageFont> font24;
-    std::unique_ptr<ImageFont> font24Latin;  // loaded by the final story when it needs it
+    std::unique_ptr<ImageFont> font24Latin; // loaded by the final story when it needs it
     std::unique_ptr<ImageFont> font14;
     std::unique_ptr<ImageFont> font12;
     std::unique_ptr<ImageFont> font12Numbers;
@@ -194,7 +194,7 @@ public:
     // ---- Services ----
 
     ParticleManager particles;
-    VersionNumbers versionNumbers;  // bound to versionIni's parameters
+    VersionNumbers versionNumbers; // bound to versionIni's parameters
     IniParser::CParser versionIni;
     LogFile log;
 

@@ -66,9 +66,7 @@ GameApp::~GameApp()
         gApplication = nullptr;
 }
 
-void GameApp::OnButtonActivated(int /*id*/)
-{
-}
+void GameApp::OnButtonActivated(int /*id*/) {}
 
 void GameApp::RequestQuit()
 {
@@ -83,20 +81,11 @@ void GameApp::SetGamePaused(bool paused)
         board->SetPaused(paused);
 }
 
-bool GameApp::IsGamePaused()
-{
-    return board != nullptr && board->paused != 0;
-}
+bool GameApp::IsGamePaused() { return board != nullptr && board->paused != 0; }
 
-int GameApp::GetScore() const
-{
-    return board != nullptr ? board->score : 0;
-}
+int GameApp::GetScore() const { return board != nullptr ? board->score : 0; }
 
-void GameApp::ClearLevelScores()
-{
-    levelScores.fill(0);
-}
+void GameApp::ClearLevelScores() { levelScores.fill(0); }
 
 // ---- Screens ----
 
@@ -147,12 +136,8 @@ void GameApp::FocusBoard(bool raise)
         widgetManager->BringToFront(board.get());
 }
 
-void GameApp::ShowPostScoreDialog(int /*mode*/)
-{
-}
+void GameApp::ShowPostScoreDialog(int /*mode*/) {}
 
-void GameApp::ShowGameOverDialog()
-{
-}
+void GameApp::ShowGameOverDialog() {}
 
 } // namespace Sexy

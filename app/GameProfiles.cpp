@@ -9,15 +9,9 @@
 
 namespace Sexy {
 
-std::string GameApp::GetUsersFilePath() const
-{
-    return GetUserDataFolder() + "userdata/users.dat";
-}
+std::string GameApp::GetUsersFilePath() const { return GetUserDataFolder() + "userdata/users.dat"; }
 
-std::string GameApp::GetHighScoresFilePath() const
-{
-    return GetUserDataFolder() + "userdata/highscores.dat";
-}
+std::string GameApp::GetHighScoresFilePath() const { return GetUserDataFolder() + "userdata/highscores.dat"; }
 
 void GameApp::SetCurrentUser(const std::string& name)
 {
@@ -69,8 +63,8 @@ void GameApp::SaveUsers()
 
 int GameApp::AddHighScore()
 {
-    const int row = InsertHighScore(highScores, HighScoreEntry{currentUser, GetScore()},
-                                    HighScoreTableLength(publisherEdition));
+    const int row =
+        InsertHighScore(highScores, HighScoreEntry{currentUser, GetScore()}, HighScoreTableLength(publisherEdition));
     const std::string path = GetHighScoresFilePath();
     if (!SaveBufferToPath(WriteHighScoresFile(highScores), path))
         LogMessage("Could not write " + path, LOG_ERROR, log);

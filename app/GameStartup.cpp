@@ -15,7 +15,7 @@ namespace {
 struct FixedImage {
     const char* path;
     std::unique_ptr<MemoryImage> GameApp::*member;
-    int frameColumns;  // 0: left whole and not converted
+    int frameColumns; // 0: left whole and not converted
 };
 
 constexpr FixedImage kCharacterImages[] = {
@@ -110,8 +110,8 @@ void GameApp::InitApp()
     widgetManager->AddWidget(titleScreen.get());
     widgetManager->SetFocus(titleScreen.get());
 
-    const char* const songs[] = {"media/music/music.ogg", "media/music/monstas_come.ogg",
-                                 "media/music/main_theme.ogg", "media/music/minigame.ogg"};
+    const char* const songs[] = {"media/music/music.ogg", "media/music/monstas_come.ogg", "media/music/main_theme.ogg",
+                                 "media/music/minigame.ogg"};
     for (int song = 0; song < 4; ++song) {
         if (!musicInterface->LoadSong(song, songs[song]))
             LogMessage("Can't load music " + std::string(songs[song]) + ".", LOG_WARNING, log);
@@ -222,21 +222,56 @@ bool GameApp::LoadCharacterImages()
 void GameApp::FillCachedImages()
 {
     cachedImages = {
-        IMAGE_GROUND_TOWER_1, IMAGE_GROUND_TOWER_2, IMAGE_GROUND_TOWER_3, IMAGE_GROUND_TOWER_4, IMAGE_GROUND_TOWER_5,
-        IMAGE_GROUND_UPGRADE_TOWER_1, IMAGE_GROUND_UPGRADE_TOWER_2, IMAGE_GROUND_UPGRADE_TOWER_3,
-        IMAGE_GROUND_UPGRADE_TOWER_4, IMAGE_GROUND_UPGRADE_TOWER_5,
-        IMAGE_FLY_TOWER_1, IMAGE_FLY_TOWER_2, IMAGE_FLY_TOWER_3, IMAGE_FLY_TOWER_4, IMAGE_FLY_TOWER_5,
-        IMAGE_AIR_UPGRADE_TOWER_1, IMAGE_AIR_UPGRADE_TOWER_2, IMAGE_AIR_UPGRADE_TOWER_3, IMAGE_AIR_UPGRADE_TOWER_4,
+        IMAGE_GROUND_TOWER_1,
+        IMAGE_GROUND_TOWER_2,
+        IMAGE_GROUND_TOWER_3,
+        IMAGE_GROUND_TOWER_4,
+        IMAGE_GROUND_TOWER_5,
+        IMAGE_GROUND_UPGRADE_TOWER_1,
+        IMAGE_GROUND_UPGRADE_TOWER_2,
+        IMAGE_GROUND_UPGRADE_TOWER_3,
+        IMAGE_GROUND_UPGRADE_TOWER_4,
+        IMAGE_GROUND_UPGRADE_TOWER_5,
+        IMAGE_FLY_TOWER_1,
+        IMAGE_FLY_TOWER_2,
+        IMAGE_FLY_TOWER_3,
+        IMAGE_FLY_TOWER_4,
+        IMAGE_FLY_TOWER_5,
+        IMAGE_AIR_UPGRADE_TOWER_1,
+        IMAGE_AIR_UPGRADE_TOWER_2,
+        IMAGE_AIR_UPGRADE_TOWER_3,
+        IMAGE_AIR_UPGRADE_TOWER_4,
         IMAGE_AIR_UPGRADE_TOWER_5,
-        IMAGE_SIMPLE_TOWER_1, IMAGE_SIMPLE_TOWER_2, IMAGE_SIMPLE_TOWER_3, IMAGE_SIMPLE_TOWER_4, IMAGE_SIMPLE_TOWER_5,
-        IMAGE_SIMPLE_UPGRADE_TOWER_1, IMAGE_SIMPLE_UPGRADE_TOWER_2, IMAGE_SIMPLE_UPGRADE_TOWER_3,
-        IMAGE_SIMPLE_UPGRADE_TOWER_4, IMAGE_SIMPLE_UPGRADE_TOWER_5,
-        IMAGE_AURA_TOWER_1, IMAGE_AURA_TOWER_2, IMAGE_AURA_TOWER_3, IMAGE_AURA_TOWER_4, IMAGE_AURA_TOWER_5,
-        IMAGE_AURA_UPGRADE_TOWER_1, IMAGE_AURA_UPGRADE_TOWER_2, IMAGE_AURA_UPGRADE_TOWER_3,
-        IMAGE_AURA_UPGRADE_TOWER_4, IMAGE_AURA_UPGRADE_TOWER_5,
-        IMAGE_BRAKE_TOWER_1, IMAGE_BRAKE_TOWER_2, IMAGE_BRAKE_TOWER_3, IMAGE_BRAKE_TOWER_4, IMAGE_BRAKE_TOWER_5,
-        IMAGE_BRAKE_UPGRADE_TOWER_1, IMAGE_BRAKE_UPGRADE_TOWER_2, IMAGE_BRAKE_UPGRADE_TOWER_3,
-        IMAGE_BRAKE_UPGRADE_TOWER_4, IMAGE_BRAKE_UPGRADE_TOWER_5,
+        IMAGE_SIMPLE_TOWER_1,
+        IMAGE_SIMPLE_TOWER_2,
+        IMAGE_SIMPLE_TOWER_3,
+        IMAGE_SIMPLE_TOWER_4,
+        IMAGE_SIMPLE_TOWER_5,
+        IMAGE_SIMPLE_UPGRADE_TOWER_1,
+        IMAGE_SIMPLE_UPGRADE_TOWER_2,
+        IMAGE_SIMPLE_UPGRADE_TOWER_3,
+        IMAGE_SIMPLE_UPGRADE_TOWER_4,
+        IMAGE_SIMPLE_UPGRADE_TOWER_5,
+        IMAGE_AURA_TOWER_1,
+        IMAGE_AURA_TOWER_2,
+        IMAGE_AURA_TOWER_3,
+        IMAGE_AURA_TOWER_4,
+        IMAGE_AURA_TOWER_5,
+        IMAGE_AURA_UPGRADE_TOWER_1,
+        IMAGE_AURA_UPGRADE_TOWER_2,
+        IMAGE_AURA_UPGRADE_TOWER_3,
+        IMAGE_AURA_UPGRADE_TOWER_4,
+        IMAGE_AURA_UPGRADE_TOWER_5,
+        IMAGE_BRAKE_TOWER_1,
+        IMAGE_BRAKE_TOWER_2,
+        IMAGE_BRAKE_TOWER_3,
+        IMAGE_BRAKE_TOWER_4,
+        IMAGE_BRAKE_TOWER_5,
+        IMAGE_BRAKE_UPGRADE_TOWER_1,
+        IMAGE_BRAKE_UPGRADE_TOWER_2,
+        IMAGE_BRAKE_UPGRADE_TOWER_3,
+        IMAGE_BRAKE_UPGRADE_TOWER_4,
+        IMAGE_BRAKE_UPGRADE_TOWER_5,
     };
 }
 

@@ -13,10 +13,7 @@ constexpr std::size_t kLengthSize = 2;
 constexpr std::size_t kDeveloperTableLength = 15;
 constexpr std::size_t kPublisherTableLength = 12;
 
-std::size_t BytesLeft(const Buffer& data)
-{
-    return data.GetSize() - std::min(data.GetSize(), data.GetReadPosition());
-}
+std::size_t BytesLeft(const Buffer& data) { return data.GetSize() - std::min(data.GetSize(), data.GetReadPosition()); }
 
 // The length prefix of the next text without moving on; a zero or negative length is empty.
 std::size_t PeekTextLength(const Buffer& data, std::size_t offset)
@@ -87,10 +84,7 @@ std::size_t HighScoreTableLength(int publisherEdition)
     return publisherEdition == 1 ? kPublisherTableLength : kDeveloperTableLength;
 }
 
-bool CompareHighScoreEntries(const HighScoreEntry& a, const HighScoreEntry& b)
-{
-    return a.score > b.score;
-}
+bool CompareHighScoreEntries(const HighScoreEntry& a, const HighScoreEntry& b) { return a.score > b.score; }
 
 int InsertHighScore(std::vector<HighScoreEntry>& entries, const HighScoreEntry& entry, std::size_t maxEntries)
 {

@@ -20,15 +20,15 @@ RESOURCE_IDS_GAME(DEFINE_IMAGE_ID, DEFINE_SOUND_ID)
 // ones as they were.
 #define BIND_IMAGE_ID(id) id = manager->GetImageOrThrow(#id).GetImage();
 #define BIND_SOUND_ID(id) id = manager->GetSoundOrThrow(#id);
-#define DEFINE_BINDER(name, list)                  \
-    bool name(ResourceManager* manager)            \
-    {                                              \
-        try {                                      \
-            list(BIND_IMAGE_ID, BIND_SOUND_ID)     \
-        } catch (const ResourceManagerException&) { \
-            return false;                          \
-        }                                          \
-        return true;                               \
+#define DEFINE_BINDER(name, list)                                                                                      \
+    bool name(ResourceManager* manager)                                                                                \
+    {                                                                                                                  \
+        try {                                                                                                          \
+            list(BIND_IMAGE_ID, BIND_SOUND_ID)                                                                         \
+        } catch (const ResourceManagerException&) {                                                                    \
+            return false;                                                                                              \
+        }                                                                                                              \
+        return true;                                                                                                   \
     }
 
 DEFINE_BINDER(ExtractInitGroup, RESOURCE_IDS_INIT)

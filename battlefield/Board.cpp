@@ -15,20 +15,11 @@ namespace Sexy {
 
 namespace {
 
-int WidthOf(const Image* image)
-{
-    return image != nullptr ? image->GetWidth() : 0;
-}
+int WidthOf(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
 
-int HeightOf(const Image* image)
-{
-    return image != nullptr ? image->GetHeight() : 0;
-}
+int HeightOf(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
 
-int FrameWidthOf(const Image* image)
-{
-    return image != nullptr ? image->GetFrameWidth() : 0;
-}
+int FrameWidthOf(const Image* image) { return image != nullptr ? image->GetFrameWidth() : 0; }
 
 // A scale that leaves the transform usable when a picture is missing.
 float Ratio(int numerator, int denominator)

@@ -44,10 +44,7 @@ enum BoardTransition : int32_t {
 
 // A timer that has run out: more than `duration` ms since `start`, in unsigned 32-bit time, so
 // a start set into the future counts as run out.
-inline bool TimerRunOut(uint32_t now, uint32_t start, uint32_t duration)
-{
-    return now - start > duration;
-}
+inline bool TimerRunOut(uint32_t now, uint32_t start, uint32_t duration) { return now - start > duration; }
 
 // The battlefield: one widget holding a level's whole state. Its clock is nowTick, read once
 // per update; every timer is a tick stamp of that clock, 0 meaning not running.
@@ -335,7 +332,7 @@ public:
     int32_t moneyFromPrevWave = 0;
     int32_t scoreFromPrevWave = 0;
     int32_t healthFromPrevWave = 0;
-    int32_t miniGameResult[2] = {};  // villagers saved, points
+    int32_t miniGameResult[2] = {}; // villagers saved, points
 
     // 4. Input
     int mouseX = 0;
@@ -442,7 +439,7 @@ public:
     int starFrame = -1;
 
     //    Road preview
-    int32_t roadPreviewIndex = 0;  // 0 = inactive
+    int32_t roadPreviewIndex = 0; // 0 = inactive
     float previewP0x = 0, previewP0y = 0;
     float previewP1x = 0, previewP1y = 0;
     float previewP2x = 0, previewP2y = 0;

@@ -16,10 +16,7 @@ namespace {
 constexpr uint32_t kMoneyStepMs = 46;
 constexpr uint32_t kFloatingTextLifeMs = 1500;
 
-int CelCount(const Image* image)
-{
-    return image != nullptr ? image->GetFrameCount() : 0;
-}
+int CelCount(const Image* image) { return image != nullptr ? image->GetFrameCount() : 0; }
 
 const Image* HitImage(int kind)
 {
@@ -31,8 +28,7 @@ const Image* HitImage(int kind)
 }
 
 // Advances every effect one cel and drops those past the last; `cels` gives each one's count.
-template <class Effect, class CelsOf>
-void StepEffects(std::vector<Effect>& effects, CelsOf cels)
+template <class Effect, class CelsOf> void StepEffects(std::vector<Effect>& effects, CelsOf cels)
 {
     for (size_t i = 0; i < effects.size();) {
         if (effects[i].frame + 1 < cels(effects[i])) {

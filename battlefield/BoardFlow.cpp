@@ -124,10 +124,7 @@ void Board::SnapshotForRestartWave()
     healthFromPrevWave = health;
 }
 
-void Board::SetInGame(bool flag)
-{
-    inGame = flag ? 1 : 0;
-}
+void Board::SetInGame(bool flag) { inGame = flag ? 1 : 0; }
 
 void Board::DrawLevelTitle(Graphics* g)
 {

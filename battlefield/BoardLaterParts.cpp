@@ -8,10 +8,7 @@
 
 namespace Sexy {
 
-void Board::OnKeyDown(int key)
-{
-    Widget::OnKeyDown(key);
-}
+void Board::OnKeyDown(int key) { Widget::OnKeyDown(key); }
 
 void Board::OnKeyUp(int) {}
 void Board::OnMouseMove(int, int) {}
@@ -91,10 +88,7 @@ void Board::DrawBonusDrops(Graphics*) {}
 void Board::DrawBonusDropInCell(Graphics*, int) {}
 
 // Until bonuses can drop, a monster killed by a bonus is rewarded like one killed by a tower.
-bool Board::DropBonus(int monsterIndex)
-{
-    return ResolveMonsterDeath(monsterIndex);
-}
+bool Board::DropBonus(int monsterIndex) { return ResolveMonsterDeath(monsterIndex); }
 
 void Board::UpdateIdleTimer() {}
 void Board::AdvanceStarFrame() {}
@@ -105,33 +99,21 @@ void Board::UpdateFeatures(Graphics*) {}
 void Board::DrawSunRay(Graphics*) {}
 
 // The HUD draws the rising score texts among its layers; until it exists they are drawn alone.
-void Board::DrawHud(Graphics* g)
-{
-    DrawFloatingTexts(g);
-}
+void Board::DrawHud(Graphics* g) { DrawFloatingTexts(g); }
 
 void Board::HandleClickOutsideHud() {}
 void Board::DrawTooltip(Graphics*) {}
 void Board::ShowBuildHints(Graphics*) {}
 
-bool Board::OfferHint(int, const std::string&)
-{
-    return false;
-}
+bool Board::OfferHint(int, const std::string&) { return false; }
 
 void Board::OfferFeatureHints() {}
 void Board::DrawTitleMenu(Graphics*) {}
 void Board::ShowHighscores(int, int) {}
 
-Dialog* Board::CreateMonsterDescDialog(const std::string&)
-{
-    return nullptr;
-}
+Dialog* Board::CreateMonsterDescDialog(const std::string&) { return nullptr; }
 
-bool Board::LoadGame(bool)
-{
-    return false;
-}
+bool Board::LoadGame(bool) { return false; }
 
 void Board::SaveGame() {}
 

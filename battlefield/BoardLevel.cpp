@@ -114,8 +114,8 @@ void Board::StartLevel()
     roadPreviewEmitter = EmitterHandle{};
 
     const size_t cellCount = map.cellTypes.size();
-    for (std::vector<int32_t>* layer :
-         {&projectileLayer, &heroLayer, &girlCells, &knightLayer, &villagerCells, &monsterLayer, &cellStatesFromPrevWave})
+    for (std::vector<int32_t>* layer : {&projectileLayer, &heroLayer, &girlCells, &knightLayer, &villagerCells,
+                                        &monsterLayer, &cellStatesFromPrevWave})
         layer->assign(cellCount, 0);
 
     heroes.clear();
@@ -199,8 +199,8 @@ bool Board::FindPath(int heroIndex, int startCell, int targetCell, bool blockTow
 
     std::vector<float> xs{static_cast<float>(startCell % mapColumns)};
     std::vector<float> ys{static_cast<float>(startCell / mapColumns)};
-    if (!FindGridPath(static_cast<float>(targetCell % mapColumns), static_cast<float>(targetCell / mapColumns),
-                      xs[0], ys[0], pathGrid, xs, ys)) {
+    if (!FindGridPath(static_cast<float>(targetCell % mapColumns), static_cast<float>(targetCell / mapColumns), xs[0],
+                      ys[0], pathGrid, xs, ys)) {
         path.clear();
         return false;
     }
@@ -258,8 +258,8 @@ bool Board::FindVillagerPath(Girl& girl, int startCell, int targetCell)
     }
     std::vector<float> xs{static_cast<float>(startCell % mapColumns)};
     std::vector<float> ys{static_cast<float>(startCell / mapColumns)};
-    if (!FindGridPath(static_cast<float>(targetCell % mapColumns), static_cast<float>(targetCell / mapColumns),
-                      xs[0], ys[0], pathGrid, xs, ys)) {
+    if (!FindGridPath(static_cast<float>(targetCell % mapColumns), static_cast<float>(targetCell / mapColumns), xs[0],
+                      ys[0], pathGrid, xs, ys)) {
         girl.path.clear();
         return false;
     }
@@ -356,7 +356,8 @@ void Board::UpdateMapObjects()
     const auto stamp = [this]() { return static_cast<int32_t>(nowTick); };
     for (MapDecoration& decoration : app->mapDecorations) {
         if (decoration.type == OBJECT_BUGABOO || decoration.type == OBJECT_GUN) {
-            if (decoration.lastFrameTick == 0 || since(decoration.lastFrameTick) <= static_cast<uint32_t>(decoration.frameInterval))
+            if (decoration.lastFrameTick == 0 ||
+                since(decoration.lastFrameTick) <= static_cast<uint32_t>(decoration.frameInterval))
                 continue;
             decoration.lastFrameTick = stamp();
             if (++decoration.currentCel >= decoration.frameCount) {

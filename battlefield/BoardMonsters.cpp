@@ -30,21 +30,12 @@ bool NameHas(const MonsterType* type, const char* part)
     return type != nullptr && type->name.find(part) != std::string::npos;
 }
 
-bool IsBig(const MonsterType* type)
-{
-    return NameHas(type, "boss") || NameHas(type, "fat");
-}
+bool IsBig(const MonsterType* type) { return NameHas(type, "boss") || NameHas(type, "fat"); }
 
-bool Flies(const Monster& monster)
-{
-    return monster.monsterType != nullptr && monster.monsterType->flying;
-}
+bool Flies(const Monster& monster) { return monster.monsterType != nullptr && monster.monsterType->flying; }
 
 // How far above its foot point the monster's sprite is drawn.
-int DrawLift(const Monster& monster)
-{
-    return (Flies(monster) ? kFlyingLift : 0) + monster.lift;
-}
+int DrawLift(const Monster& monster) { return (Flies(monster) ? kFlyingLift : 0) + monster.lift; }
 
 } // namespace
 
@@ -262,8 +253,7 @@ void Board::UpdateMonsters()
 
     for (size_t i = 0; i < monsters.size();) {
         Monster& m = monsters[i];
-        if (m.roadIndex < 0 || !(m.posX > 0 || m.posY > 0) || m.monsterType == nullptr ||
-            !m.monsterType->walkImage) {
+        if (m.roadIndex < 0 || !(m.posX > 0 || m.posY > 0) || m.monsterType == nullptr || !m.monsterType->walkImage) {
             ++i;
             continue;
         }
@@ -348,8 +338,7 @@ void Board::AnimateMonsters()
 
 Rect Board::GetMonsterSpriteRect(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(monsterPositions.size()) ||
-        index >= static_cast<int>(monsters.size()))
+    if (index < 0 || index >= static_cast<int>(monsterPositions.size()) || index >= static_cast<int>(monsters.size()))
         return Rect();
     const Monster& m = monsters[static_cast<size_t>(index)];
     const MonsterPosition& record = monsterPositions[static_cast<size_t>(index)];
@@ -421,8 +410,8 @@ void Board::DrawMonster(Graphics* g, int cell)
             g->DrawImage(IMAGE_CLOUD, static_cast<int>(centreX) - IMAGE_CLOUD->GetWidth() / 2,
                          static_cast<int>(centreY) - IMAGE_CLOUD->GetHeight() / 2);
 
-        if (!paused && draggedTowerKind == 0 && clickPending && mouseX > sprite.x &&
-            mouseX < sprite.x + sprite.width && mouseY > sprite.y && mouseY < sprite.y + sprite.height) {
+        if (!paused && draggedTowerKind == 0 && clickPending && mouseX > sprite.x && mouseX < sprite.x + sprite.width &&
+            mouseY > sprite.y && mouseY < sprite.y + sprite.height) {
             clickPending = 0;
             if (pointerClickTick == 0 && !pointerClickRunning) {
                 pointerClickRunning = 1;
@@ -438,7 +427,8 @@ void Board::DrawMonster(Graphics* g, int cell)
         if (cel >= 0 && cel < cels) {
             const MemoryImage& strip =
                 spriteStrips.Get(*image, cels, sprite.width, sprite.height, record.mirrored != 0, is3D);
-            g->DrawImage(&strip, sprite.x, sprite.y, Rect(cel * (strip.GetWidth() / cels), 0, sprite.width, sprite.height));
+            g->DrawImage(&strip, sprite.x, sprite.y,
+                         Rect(cel * (strip.GetWidth() / cels), 0, sprite.width, sprite.height));
         }
         if (sunTargeted) {
             g->SetBlendMode(0);
@@ -456,8 +446,7 @@ void Board::DrawMonster(Graphics* g, int cell)
             g->DrawImage(IMAGE_MONSTER_LIFE1, barX, barY);
             const int left = barWidth - barWidth * (m.damage + m.startLife - m.life) / m.startLife;
             if (left > 0)
-                g->DrawImage(IMAGE_MONSTER_LIFE2, barX, barY,
-                             Rect(0, 0, left, IMAGE_MONSTER_LIFE2->GetHeight()));
+                g->DrawImage(IMAGE_MONSTER_LIFE2, barX, barY, Rect(0, 0, left, IMAGE_MONSTER_LIFE2->GetHeight()));
         }
 
         if (m.struckMark && IMAGE_LIGHTNING != nullptr) {
@@ -483,7 +472,8 @@ bool Board::HandleMonsterAtVillage(Monster& monster, int index)
     if (monster.damage < monster.life) {
         std::vector<MapSpot>& spots = app->levelMap.spots;
         const auto standing = [&spots]() {
-            return static_cast<int>(std::count_if(spots.begin(), spots.end(), [](const MapSpot& s) { return s.empty == 0; }));
+            return static_cast<int>(
+                std::count_if(spots.begin(), spots.end(), [](const MapSpot& s) { return s.empty == 0; }));
         };
         SyncVillageWithHealth();
         const int loss = std::min(health, type->villageDamage);

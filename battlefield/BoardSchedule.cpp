@@ -15,10 +15,7 @@ namespace {
 
 constexpr uint32_t kLevelEndWait = 5000;
 
-int FrameColumns(const Image* image)
-{
-    return image != nullptr ? image->numCols : 1;
-}
+int FrameColumns(const Image* image) { return image != nullptr ? image->numCols : 1; }
 
 } // namespace
 

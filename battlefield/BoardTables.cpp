@@ -106,15 +106,9 @@ int DataRowCount(const DataTable& table)
 
 } // namespace
 
-void DestroyMonsterPackTable(MonsterPackTable& table)
-{
-    table.clear();
-}
+void DestroyMonsterPackTable(MonsterPackTable& table) { table.clear(); }
 
-void DestroyPackSequenceTable(PackSequenceTable& table)
-{
-    table.clear();
-}
+void DestroyPackSequenceTable(PackSequenceTable& table) { table.clear(); }
 
 void Board::ReportTableFailure(const std::string& text)
 {
@@ -342,8 +336,8 @@ void Board::CheckTableNames()
             for (const PackEntry& entry : pack->second.entries) {
                 const MonsterType* type = FindMonsterType(entry.monsterType);
                 if (type == nullptr)
-                    LogMessage(FormatString("Don't found monster with name %s.", entry.monsterType.c_str()),
-                               LOG_ERROR, app->log);
+                    LogMessage(FormatString("Don't found monster with name %s.", entry.monsterType.c_str()), LOG_ERROR,
+                               app->log);
                 else if (type->life <= 0 || type->startLife <= 0)
                     LogMessage("Don't correct format data in file monsters.csv.", LOG_ERROR, app->log);
             }

@@ -20,8 +20,8 @@ constexpr int32_t kMoneyCap = 100000;
 bool Board::IsVillagerWave(int waveIndex) const
 {
     const LevelRecord* level = GetCurrentLevel();
-    return level != nullptr && std::find(level->villagerWaves.begin(), level->villagerWaves.end(), waveIndex) !=
-                                   level->villagerWaves.end();
+    return level != nullptr &&
+           std::find(level->villagerWaves.begin(), level->villagerWaves.end(), waveIndex) != level->villagerWaves.end();
 }
 
 void Board::UpdateWaveTiming()
@@ -79,7 +79,8 @@ void Board::StartWaveEarly()
         firstWaveTick = villagerArrivalTick != 0 ? nowTick - column(level->firstGroupDelay)
                                                  : nowTick + column(level->firstWaveDelay);
     else if (nextWaveTick != 0)
-        nextWaveTick = villagerCheckTick != 0 ? nowTick - column(level->shortDelay) : nowTick + column(level->wavePause);
+        nextWaveTick =
+            villagerCheckTick != 0 ? nowTick - column(level->shortDelay) : nowTick + column(level->wavePause);
 
     if (villagerArrivalTick != 0) {
         villagerArrivalTick = nowTick + column(level->firstGroupDelay);

@@ -18,7 +18,7 @@ enum TowerKind : int32_t {
 // One count of one monster type in a pack ("packs.csv" column 2).
 struct PackEntry {
     int32_t count = 0;
-    std::string monsterType;  // key of GameApp::monsterTypes
+    std::string monsterType; // key of GameApp::monsterTypes
 };
 
 // One row of "packs.csv": the monsters of one wave and the money spread over their kills.
@@ -37,29 +37,29 @@ struct BonusRow {
 
 // One row of "levels.csv", columns 0 to 22 in order.
 struct LevelRecord {
-    std::string name;          // 0: map name
-    std::string titleId;       // 1
-    std::string sequenceName;  // 2: key of Board::packSequences
-    int32_t firstWaveDelay = 0;           // 3
-    int32_t releaseInterval = 0;          // 4
-    int32_t wavePause = 0;                // 5
-    int32_t startMoney = 0;               // 6
-    int32_t startHealth = 0;              // 7
-    int32_t villagersPerGroup = 0;        // 8
-    float villagerSpeed = 0.0f;           // 9
-    int32_t groupHaltDelay = 0;           // 10
-    int32_t firstGroupDelay = 0;          // 11
-    int32_t villagerReleaseInterval = 0;  // 12
-    int32_t shortDelay = 0;               // 13
-    std::vector<int32_t> villagerWaves;   // 14: 0-based wave indices
-    int32_t healthPerPerson = 0;          // 15
-    int32_t simpleLevels = 0;             // 16
-    int32_t groundLevels = 0;             // 17
-    int32_t airLevels = 0;                // 18
-    int32_t brakeLevels = 0;              // 19
-    int32_t auraLevels = 0;               // 20
-    std::string bonusNames;               // 21
-    float dropMultiplier = 0.0f;          // 22
+    std::string name;                    // 0: map name
+    std::string titleId;                 // 1
+    std::string sequenceName;            // 2: key of Board::packSequences
+    int32_t firstWaveDelay = 0;          // 3
+    int32_t releaseInterval = 0;         // 4
+    int32_t wavePause = 0;               // 5
+    int32_t startMoney = 0;              // 6
+    int32_t startHealth = 0;             // 7
+    int32_t villagersPerGroup = 0;       // 8
+    float villagerSpeed = 0.0f;          // 9
+    int32_t groupHaltDelay = 0;          // 10
+    int32_t firstGroupDelay = 0;         // 11
+    int32_t villagerReleaseInterval = 0; // 12
+    int32_t shortDelay = 0;              // 13
+    std::vector<int32_t> villagerWaves;  // 14: 0-based wave indices
+    int32_t healthPerPerson = 0;         // 15
+    int32_t simpleLevels = 0;            // 16
+    int32_t groundLevels = 0;            // 17
+    int32_t airLevels = 0;               // 18
+    int32_t brakeLevels = 0;             // 19
+    int32_t auraLevels = 0;              // 20
+    std::string bonusNames;              // 21
+    float dropMultiplier = 0.0f;         // 22
 };
 
 // Upgrade level rows of "towers_simple.csv", "towers_ground.csv" and "towers_fly.csv".

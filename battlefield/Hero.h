@@ -16,7 +16,7 @@ struct Hero {
     uint8_t freezeX = 0;
     uint8_t freezeY = 0;
     int32_t spare[4] = {};
-    int32_t currentCell = -1;  // -1: inside its home
+    int32_t currentCell = -1; // -1: inside its home
     int32_t homeCell = 0;
     int32_t carriedBonus = -1;
     int32_t walkFrame = 0;

@@ -20,7 +20,7 @@ struct Monster {
     int32_t lift = 0;
     int32_t frame = 0;
     uint32_t animTick = 0;
-    int32_t roadIndex = -1;  // -1: waiting to be released
+    int32_t roadIndex = -1; // -1: waiting to be released
     int32_t cellA = 0;
     int32_t cellB = 0;
     std::vector<int32_t> cellList;
@@ -41,7 +41,7 @@ struct Monster {
     float speedFactor = 1.0f;
     uint32_t slowEndTick = 0;
     int32_t slowValue = 0;
-    const MonsterType* monsterType = nullptr;  // an entry of GameApp::monsterTypes
+    const MonsterType* monsterType = nullptr; // an entry of GameApp::monsterTypes
     EmitterHandle sleepEmitter;
 
     // Fills the record for monsterType; false when there is none or its life is not usable.

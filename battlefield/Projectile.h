@@ -11,7 +11,7 @@ namespace Sexy {
 struct Projectile {
     uint8_t chained = 0;
     int32_t kind = 0;
-    int32_t target = 0;  // index in Board::monsters
+    int32_t target = 0; // index in Board::monsters
     int32_t sourceCell = 0;
     int32_t layerCell = 0;
     int32_t segment = 0;
@@ -24,7 +24,7 @@ struct Projectile {
     float dx = 0, dy = 0;
     int32_t reservedD = 0;
     std::vector<int32_t> path;
-    EmitterHandle emitter;  // bubbles of a brake shot
+    EmitterHandle emitter; // bubbles of a brake shot
 };
 
 } // namespace Sexy

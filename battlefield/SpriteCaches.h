@@ -18,7 +18,7 @@ public:
 
 private:
     struct Entry {
-        int width100 = 0;  // the size in hundredths of a pixel, as the key
+        int width100 = 0; // the size in hundredths of a pixel, as the key
         int height100 = 0;
         bool smooth = false;
         std::unique_ptr<MemoryImage> image;

@@ -6,10 +6,10 @@ namespace Sexy {
 
 // A tower on its 2 x 2 site.
 struct Tower {
-    int32_t target = -1;  // index in Board::monsters, -1 = none
-    int32_t kind = 0;     // TowerKind
+    int32_t target = -1; // index in Board::monsters, -1 = none
+    int32_t kind = 0;    // TowerKind
     uint32_t lastShotTick = 0;
-    int32_t cell = 0;  // top-left cell of the site
+    int32_t cell = 0; // top-left cell of the site
     int32_t fireInterval = 0;
     int32_t range = 0;
     int32_t damage = 0;
@@ -19,7 +19,7 @@ struct Tower {
     uint8_t workStarted = 0;
     uint8_t underConstruction = 0;
     uint8_t upgradeOrdered = 0;
-    int32_t workStartTick = 0;  // 0 = no timer runs
+    int32_t workStartTick = 0; // 0 = no timer runs
 };
 
 } // namespace Sexy

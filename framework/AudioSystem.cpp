@@ -8,14 +8,9 @@
 
 namespace Sexy {
 
-AudioSystem::AudioSystem() : lastBlock_(static_cast<size_t>(kFramesPerUpdate) * kMixChannels, 0)
-{
-}
+AudioSystem::AudioSystem() : lastBlock_(static_cast<size_t>(kFramesPerUpdate) * kMixChannels, 0) {}
 
-AudioSystem::~AudioSystem()
-{
-    Close();
-}
+AudioSystem::~AudioSystem() { Close(); }
 
 bool AudioSystem::Open(bool headless)
 {

@@ -50,7 +50,7 @@ private:
     MusicInterface musicInterface_{mixer_};
     std::vector<int16_t> lastBlock_;
     bool open_ = false;
-    std::unique_ptr<AudioDevice> device_;  // last: closed before what it mixes goes away
+    std::unique_ptr<AudioDevice> device_; // last: closed before what it mixes goes away
 };
 
 } // namespace Sexy

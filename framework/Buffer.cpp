@@ -5,13 +5,15 @@
 
 namespace Sexy {
 
-void Buffer::WriteInt32(int32_t value) {
+void Buffer::WriteInt32(int32_t value)
+{
     const auto bits = static_cast<uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8)
         data.push_back(static_cast<uint8_t>(bits >> shift));
 }
 
-void Buffer::WriteInt16(int16_t value) {
+void Buffer::WriteInt16(int16_t value)
+{
     const auto bits = static_cast<uint16_t>(value);
     data.push_back(static_cast<uint8_t>(bits));
     data.push_back(static_cast<uint8_t>(bits >> 8));
@@ -19,12 +21,14 @@ void Buffer::WriteInt16(int16_t value) {
 
 void Buffer::WriteByte(uint8_t value) { data.push_back(value); }
 
-void Buffer::WriteBytes(const void* bytes, std::size_t count) {
+void Buffer::WriteBytes(const void* bytes, std::size_t count)
+{
     const auto* first = static_cast<const uint8_t*>(bytes);
     data.insert(data.end(), first, first + count);
 }
 
-void Buffer::WriteLengthPrefixedText(std::string_view text) {
+void Buffer::WriteLengthPrefixedText(std::string_view text)
+{
     std::size_t length = text.size();
     if (length > kMaxTextLength) {
         length = kMaxTextLength;
@@ -36,20 +40,23 @@ void Buffer::WriteLengthPrefixedText(std::string_view text) {
     WriteBytes(text.data(), length);
 }
 
-uint8_t Buffer::NextByte() {
+uint8_t Buffer::NextByte()
+{
     const uint8_t value = readPosition < data.size() ? data[readPosition] : 0;
     ++readPosition;
     return value;
 }
 
-int Buffer::ReadInt32() {
+int Buffer::ReadInt32()
+{
     uint32_t bits = 0;
     for (int shift = 0; shift < 32; shift += 8)
         bits |= static_cast<uint32_t>(NextByte()) << shift;
     return static_cast<int32_t>(bits);
 }
 
-int Buffer::ReadInt16() {
+int Buffer::ReadInt16()
+{
     uint16_t bits = NextByte();
     bits = static_cast<uint16_t>(bits | (NextByte() << 8));
     return static_cast<int16_t>(bits);
@@ -57,7 +64,8 @@ int Buffer::ReadInt16() {
 
 int Buffer::ReadByte() { return NextByte(); }
 
-void Buffer::ReadBytes(void* dest, std::size_t count) {
+void Buffer::ReadBytes(void* dest, std::size_t count)
+{
     auto* out = static_cast<uint8_t*>(dest);
     const std::size_t available = readPosition < data.size() ? data.size() - readPosition : 0;
     const std::size_t copied = count < available ? count : available;
@@ -68,7 +76,8 @@ void Buffer::ReadBytes(void* dest, std::size_t count) {
     readPosition += count;
 }
 
-std::string Buffer::ReadLengthPrefixedText() {
+std::string Buffer::ReadLengthPrefixedText()
+{
     const int length = ReadInt16();
     if (length <= 0)
         return {};
@@ -77,12 +86,14 @@ std::string Buffer::ReadLengthPrefixedText() {
     return text;
 }
 
-void Buffer::SetData(std::vector<uint8_t> bytes) {
+void Buffer::SetData(std::vector<uint8_t> bytes)
+{
     data = std::move(bytes);
     readPosition = 0;
 }
 
-void Buffer::Clear() {
+void Buffer::Clear()
+{
     data.clear();
     readPosition = 0;
 }

@@ -10,17 +10,20 @@ bool IsLeftPress(int clickCount) { return clickCount == 1 || clickCount == 2; }
 
 } // namespace
 
-ButtonWidget::ButtonWidget(int buttonId, ButtonListener* buttonListener) : id(buttonId), listener(buttonListener) {
+ButtonWidget::ButtonWidget(int buttonId, ButtonListener* buttonListener) : id(buttonId), listener(buttonListener)
+{
     handCursor = true;
 }
 
-ButtonWidget::State ButtonWidget::GetState() const {
+ButtonWidget::State ButtonWidget::GetState() const
+{
     if (pressed)
         return pointerInside ? STATE_DOWN : STATE_NORMAL;
     return isOver ? STATE_OVER : STATE_NORMAL;
 }
 
-void ButtonWidget::OnMouseDown(int mx, int my, int clickCount) {
+void ButtonWidget::OnMouseDown(int mx, int my, int clickCount)
+{
     if (!IsLeftPress(clickCount))
         return;
     pressed = true;
@@ -29,7 +32,8 @@ void ButtonWidget::OnMouseDown(int mx, int my, int clickCount) {
         listener->OnButtonDown(id);
 }
 
-void ButtonWidget::OnMouseUp(int mx, int my, int clickCount) {
+void ButtonWidget::OnMouseUp(int mx, int my, int clickCount)
+{
     if (!IsLeftPress(clickCount) || !pressed)
         return;
     pressed = false;

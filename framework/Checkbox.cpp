@@ -7,13 +7,15 @@ namespace Sexy {
 
 Checkbox::Checkbox(int checkboxId, CheckboxListener* checkboxListener) : id(checkboxId), listener(checkboxListener) {}
 
-void Checkbox::SetImages(const Image* picture, const Rect& unchecked, const Rect& checked) {
+void Checkbox::SetImages(const Image* picture, const Rect& unchecked, const Rect& checked)
+{
     image = picture;
     uncheckedRect = unchecked;
     checkedRect = checked;
 }
 
-void Checkbox::SetChecked(bool checked, bool tellListener) {
+void Checkbox::SetChecked(bool checked, bool tellListener)
+{
     if (checked == isChecked)
         return;
     isChecked = checked;
@@ -23,7 +25,8 @@ void Checkbox::SetChecked(bool checked, bool tellListener) {
 
 void Checkbox::Draw(Graphics* g) { g->DrawImage(image, 0, 0, isChecked ? checkedRect : uncheckedRect); }
 
-void Checkbox::OnMouseDown(int, int, int clickCount) {
+void Checkbox::OnMouseDown(int, int, int clickCount)
+{
     if (clickCount == 1 || clickCount == 2)
         SetChecked(!isChecked);
 }

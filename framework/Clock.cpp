@@ -13,7 +13,8 @@ std::atomic<IClock*> gInstalledClock{nullptr};
 
 } // namespace
 
-uint32_t MonotonicClock::GetTickCount() const {
+uint32_t MonotonicClock::GetTickCount() const
+{
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
@@ -22,12 +23,14 @@ uint32_t MonotonicClock::GetTickCount() const {
 
 void SetClock(IClock* clock) { gInstalledClock.store(clock, std::memory_order_release); }
 
-IClock& GetClock() {
+IClock& GetClock()
+{
     IClock* const installed = gInstalledClock.load(std::memory_order_acquire);
     return installed ? *installed : gMonotonicClock;
 }
 
-uint32_t GetTickCount() {
+uint32_t GetTickCount()
+{
     const uint32_t ticks = GetClock().GetTickCount();
     return ticks == 0 ? 1 : ticks;
 }

@@ -19,8 +19,7 @@ CommandLineOptions gOptions;
 std::unique_ptr<Script> gScript;
 std::unique_ptr<ManualClock> gFixedClock;
 
-template <typename T>
-bool ParseNumber(const std::string& text, T& value)
+template <typename T> bool ParseNumber(const std::string& text, T& value)
 {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
@@ -150,7 +149,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
 
 std::string CommandLineUsage(const std::string& program)
 {
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "  --windowed           play in a window\n"
            "  --fullscreen         play full screen\n"
            "  --no-3d              plain (nearest) drawing of scaled and turned pictures\n"
@@ -219,20 +219,11 @@ void SetCommandLine(int argc, char** argv)
     gOptions = std::move(options);
 }
 
-const CommandLineOptions& GetCommandLineOptions()
-{
-    return gOptions;
-}
+const CommandLineOptions& GetCommandLineOptions() { return gOptions; }
 
-const Script* GetCommandLineScript()
-{
-    return gScript.get();
-}
+const Script* GetCommandLineScript() { return gScript.get(); }
 
-ManualClock* GetFixedClock()
-{
-    return gFixedClock.get();
-}
+ManualClock* GetFixedClock() { return gFixedClock.get(); }
 
 std::string FindDefaultDataFolder()
 {

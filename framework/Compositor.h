@@ -24,9 +24,9 @@ enum class Edges { Transparent, Pad, Tile };
 
 struct ImageDraw {
     const Image* image = nullptr;
-    Rect part;                // inside the image; nothing outside it is ever sampled
-    Transform2D partToDest;   // from the part's own pixel coordinates to destination pixels
-    Rect area;                // destination pixels to touch
+    Rect part;              // inside the image; nothing outside it is ever sampled
+    Transform2D partToDest; // from the part's own pixel coordinates to destination pixels
+    Rect area;              // destination pixels to touch
     Filter filter = Filter::Nearest;
     Edges edges = Edges::Transparent;
     Op op = Op::Over;
@@ -37,8 +37,8 @@ struct ImageDraw {
 void FillRects(MemoryImage& dest, const Rect* rects, int count, std::uint32_t color, Op op);
 void DrawImage(MemoryImage& dest, const ImageDraw& draw);
 // `mask` lands with its top-left on (x, y); only pixels inside `area` change.
-void DrawCoverage(MemoryImage& dest, const CoverageMask& mask, int x, int y, const Rect& area,
-                  std::uint32_t color, Op op);
+void DrawCoverage(MemoryImage& dest, const CoverageMask& mask, int x, int y, const Rect& area, std::uint32_t color,
+                  Op op);
 
 } // namespace Compositor
 } // namespace Sexy

@@ -18,10 +18,10 @@ int gPressSound = 0;
 void Dialog::SetPressSound(int soundId) { gPressSound = soundId; }
 
 Dialog::Dialog(const Image* boxImage, const Image* buttonImage, int dialogId, bool isModalDialog,
-               const std::string& headerText, const std::string& linesText, const std::string& footerText,
-               int mode)
-    : id(dialogId), header(headerText), lines(linesText), footer(footerText),
-      buttonMode(mode), dialogBoxImage(boxImage), dialogButtonImage(buttonImage), dialogListener(gSexyAppBase) {
+               const std::string& headerText, const std::string& linesText, const std::string& footerText, int mode)
+    : id(dialogId), header(headerText), lines(linesText), footer(footerText), buttonMode(mode),
+      dialogBoxImage(boxImage), dialogButtonImage(buttonImage), dialogListener(gSexyAppBase)
+{
     isModal = isModalDialog;
     wantsFocus = true;
     switch (mode) {
@@ -45,7 +45,8 @@ Dialog::Dialog(const Image* boxImage, const Image* buttonImage, int dialogId, bo
 
 Dialog::~Dialog() = default;
 
-std::unique_ptr<DialogButton> Dialog::MakeButton(int buttonId, const std::string& label) {
+std::unique_ptr<DialogButton> Dialog::MakeButton(int buttonId, const std::string& label)
+{
     auto button = std::make_unique<DialogButton>(buttonId, this);
     button->label = label;
     button->SetColor(colors[COLOR_BUTTON_TEXT]);
@@ -56,14 +57,16 @@ std::unique_ptr<DialogButton> Dialog::MakeButton(int buttonId, const std::string
     return button;
 }
 
-void Dialog::SetButtonFont(Font* font) {
+void Dialog::SetButtonFont(Font* font)
+{
     buttonFont = font;
     for (DialogButton* button : {yesButton, noButton})
         if (button != nullptr)
             button->font = font;
 }
 
-void Dialog::SetColor(int index, const Color& c) {
+void Dialog::SetColor(int index, const Color& c)
+{
     if (index < 0 || index >= static_cast<int>(colors.size()))
         return;
     colors[index] = c;
@@ -73,20 +76,23 @@ void Dialog::SetColor(int index, const Color& c) {
                 button->SetColor(c);
 }
 
-const Color& Dialog::GetColor(int index) const {
+const Color& Dialog::GetColor(int index) const
+{
     if (index < 0 || index >= static_cast<int>(colors.size()))
         return colors[COLOR_HEADER];
     return colors[index];
 }
 
-Rect Dialog::GetContentRect() const {
+Rect Dialog::GetContentRect() const
+{
     const int left = componentInsets.left + contentInsets.left;
     const int top = componentInsets.top + contentInsets.top;
     return Rect(left, top, width - left - componentInsets.right - contentInsets.right,
                 height - top - componentInsets.bottom - contentInsets.bottom);
 }
 
-void Dialog::SetBounds(int left, int top, int w, int h) {
+void Dialog::SetBounds(int left, int top, int w, int h)
+{
     Widget::SetBounds(left, top, w, h);
     const Rect k = GetContentRect();
     const int buttonHeight = dialogButtonImage != nullptr ? dialogButtonImage->GetFrameHeight() : 0;
@@ -100,11 +106,11 @@ void Dialog::SetBounds(int left, int top, int w, int h) {
     }
 }
 
-void Dialog::Draw(Graphics* g) {
-    g->DrawImageBox(dialogBoxImage,
-                    Rect(componentInsets.left, componentInsets.top,
-                         width - componentInsets.left - componentInsets.right,
-                         height - componentInsets.top - componentInsets.bottom));
+void Dialog::Draw(Graphics* g)
+{
+    g->DrawImageBox(dialogBoxImage, Rect(componentInsets.left, componentInsets.top,
+                                         width - componentInsets.left - componentInsets.right,
+                                         height - componentInsets.top - componentInsets.bottom));
     const Rect k = GetContentRect();
     int headerShare = 0;
     if (!header.empty() && headerFont != nullptr) {
@@ -117,19 +123,22 @@ void Dialog::Draw(Graphics* g) {
     if (!lines.empty() && linesFont != nullptr) {
         g->SetFont(linesFont);
         g->SetColor(colors[COLOR_LINES]);
-        const Rect column(k.x + 2 + linesOffsetX, k.y + headerShare, k.width - 4 - linesOffsetX, k.height - headerShare);
+        const Rect column(k.x + 2 + linesOffsetX, k.y + headerShare, k.width - 4 - linesOffsetX,
+                          k.height - headerShare);
         DrawWrappedText(g, lines, column, linesFont->GetLineSpacing() + extraLineSpacing, textJustification);
     }
 }
 
-void Dialog::OnButtonDown(int buttonId) {
+void Dialog::OnButtonDown(int buttonId)
+{
     if (gPressSound != 0 && gSexyAppBase != nullptr)
         gSexyAppBase->PlaySound(gPressSound);
     if ((buttonId == ID_YES || buttonId == ID_NO) && dialogListener != nullptr)
         dialogListener->OnDialogButtonDown(id, buttonId);
 }
 
-void Dialog::OnButtonActivated(int buttonId) {
+void Dialog::OnButtonActivated(int buttonId)
+{
     if (buttonId != ID_YES && buttonId != ID_NO)
         return;
     result = buttonId;

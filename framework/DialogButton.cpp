@@ -5,14 +5,16 @@
 
 namespace Sexy {
 
-void DialogButton::SetImages(const Image* picture, const Rect& normal, const Rect& over, const Rect& down) {
+void DialogButton::SetImages(const Image* picture, const Rect& normal, const Rect& over, const Rect& down)
+{
     image = picture;
     stateRects[STATE_NORMAL] = normal;
     stateRects[STATE_OVER] = over;
     stateRects[STATE_DOWN] = down;
 }
 
-void DialogButton::Draw(Graphics* g) {
+void DialogButton::Draw(Graphics* g)
+{
     if (image != nullptr)
         g->DrawImageBox(image, Rect(0, 0, width, height), stateRects[GetState()]);
     if (font == nullptr || label.empty())

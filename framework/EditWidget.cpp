@@ -17,16 +17,19 @@ constexpr int kTextInset = 4;
 
 } // namespace
 
-EditWidget::EditWidget(int editId, EditListener* editListener) : id(editId), listener(editListener) {
+EditWidget::EditWidget(int editId, EditListener* editListener) : id(editId), listener(editListener)
+{
     wantsFocus = true;
 }
 
-void EditWidget::SetColor(int index, const Color& c) {
+void EditWidget::SetColor(int index, const Color& c)
+{
     if (index >= 0 && index < static_cast<int>(colors.size()))
         colors[index] = c;
 }
 
-void EditWidget::SetText(const std::string& utf8) {
+void EditWidget::SetText(const std::string& utf8)
+{
     text = ToUtf32(utf8);
     cursorPos = GetLength();
     highlightPos = -1;
@@ -35,7 +38,8 @@ void EditWidget::SetText(const std::string& utf8) {
 
 std::string EditWidget::GetText() const { return ToUtf8(text); }
 
-std::string EditWidget::GetSelectedText() const {
+std::string EditWidget::GetSelectedText() const
+{
     if (!HasSelection())
         return std::string();
     const int from = std::min(cursorPos, highlightPos);
@@ -43,13 +47,15 @@ std::string EditWidget::GetSelectedText() const {
     return ToUtf8(std::u32string_view(text).substr(from, to - from));
 }
 
-void EditWidget::OnKeyDown(int key) {
+void EditWidget::OnKeyDown(int key)
+{
     if (listener == nullptr || listener->AcceptsKey(id, key))
         ProcessKey(key, 0);
     Widget::OnKeyDown(key);
 }
 
-void EditWidget::OnKeyUp(int key) {
+void EditWidget::OnKeyUp(int key)
+{
     if (key == KEYCODE_SHIFT)
         shiftDown = false;
     else if (key == KEYCODE_CONTROL)
@@ -58,16 +64,19 @@ void EditWidget::OnKeyUp(int key) {
 
 void EditWidget::OnKeyChar(char32_t ch) { ProcessKey(0, ch); }
 
-void EditWidget::OnLostFocus() {
+void EditWidget::OnLostFocus()
+{
     shiftDown = false;
     ctrlDown = false;
 }
 
-bool EditWidget::IsPartOfWord(char32_t ch) const {
+bool EditWidget::IsPartOfWord(char32_t ch) const
+{
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch >= 128;
 }
 
-bool EditWidget::CanInsertChar(char32_t ch) const {
+bool EditWidget::CanInsertChar(char32_t ch) const
+{
     if (font == nullptr || font->MeasureChar(ch) <= 0)
         return false;
     return listener == nullptr || listener->AcceptsChar(id, ch);
@@ -75,7 +84,8 @@ bool EditWidget::CanInsertChar(char32_t ch) const {
 
 void EditWidget::BeginChange() { beforeChange = text; }
 
-void EditWidget::EndChange() {
+void EditWidget::EndChange()
+{
     if (text == beforeChange)
         return;
     if (listener != nullptr && !listener->AcceptsText(id, ToUtf8(text))) {
@@ -90,7 +100,8 @@ void EditWidget::EndChange() {
         listener->OnTextChanged(id, GetText());
 }
 
-void EditWidget::DeleteSelection() {
+void EditWidget::DeleteSelection()
+{
     if (!HasSelection())
         return;
     const int from = std::min(cursorPos, highlightPos);
@@ -100,13 +111,15 @@ void EditWidget::DeleteSelection() {
     highlightPos = -1;
 }
 
-int EditWidget::TextWidth(int from, int to) const {
+int EditWidget::TextWidth(int from, int to) const
+{
     if (font == nullptr || to <= from)
         return 0;
     return font->MeasureString(ToUtf8(std::u32string_view(text).substr(from, to - from)));
 }
 
-void EditWidget::InsertText(const std::u32string& insert) {
+void EditWidget::InsertText(const std::u32string& insert)
+{
     DeleteSelection();
     highlightPos = -1;
     for (const char32_t ch : insert) {
@@ -123,7 +136,8 @@ void EditWidget::InsertText(const std::u32string& insert) {
     }
 }
 
-void EditWidget::MoveCursor(int newPos, bool extendSelection) {
+void EditWidget::MoveCursor(int newPos, bool extendSelection)
+{
     newPos = std::clamp(newPos, 0, GetLength());
     if (extendSelection) {
         if (highlightPos < 0)
@@ -134,7 +148,8 @@ void EditWidget::MoveCursor(int newPos, bool extendSelection) {
     cursorPos = newPos;
 }
 
-int EditWidget::PreviousWordStart(int from) const {
+int EditWidget::PreviousWordStart(int from) const
+{
     int pos = from;
     while (pos > 0 && !IsPartOfWord(text[pos - 1]))
         --pos;
@@ -143,7 +158,8 @@ int EditWidget::PreviousWordStart(int from) const {
     return pos;
 }
 
-int EditWidget::NextWordEnd(int from) const {
+int EditWidget::NextWordEnd(int from) const
+{
     int pos = from;
     const int length = GetLength();
     while (pos < length && !IsPartOfWord(text[pos]))
@@ -153,7 +169,8 @@ int EditWidget::NextWordEnd(int from) const {
     return pos;
 }
 
-void EditWidget::ProcessKey(int key, char32_t ch) {
+void EditWidget::ProcessKey(int key, char32_t ch)
+{
     cursorPos = std::clamp(cursorPos, 0, GetLength());
     if (highlightPos > GetLength())
         highlightPos = -1;
@@ -226,7 +243,8 @@ void EditWidget::ProcessKey(int key, char32_t ch) {
     EndChange();
 }
 
-int EditWidget::CharIndexAt(int mx) const {
+int EditWidget::CharIndexAt(int mx) const
+{
     const int target = mx - kTextInset + scrollPixels;
     for (int i = 0; i < GetLength(); ++i) {
         const int left = TextWidth(0, i);
@@ -237,7 +255,8 @@ int EditWidget::CharIndexAt(int mx) const {
     return GetLength();
 }
 
-void EditWidget::OnMouseDown(int mx, int, int clickCount) {
+void EditWidget::OnMouseDown(int mx, int, int clickCount)
+{
     if (clickCount != 1 && clickCount != 2)
         return;
     if (clickCount == 2) {
@@ -252,7 +271,8 @@ void EditWidget::OnMouseDown(int mx, int, int clickCount) {
 
 void EditWidget::OnMouseDrag(int mx, int) { cursorPos = CharIndexAt(mx); }
 
-void EditWidget::Draw(Graphics* g) {
+void EditWidget::Draw(Graphics* g)
+{
     g->SetColor(colors[COLOR_BKG]);
     g->FillRect(0, 0, width, height);
     g->SetColor(colors[COLOR_OUTLINE]);

@@ -19,7 +19,8 @@ namespace Sexy {
 
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -30,14 +31,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool Exists(const std::string& path) {
+bool Exists(const std::string& path)
+{
     std::error_code error;
     return fs::exists(path, error);
 }
 
 // The entry of `folder` whose name equals `name` ignoring case; the first in byte order when
 // several do, so the choice does not depend on the order the file system lists them.
-bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
+bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
+{
     std::error_code error;
     fs::directory_iterator it(folder.empty() ? "." : folder, error);
     if (error)
@@ -55,7 +58,8 @@ bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, s
     return any;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
     if (folder.empty())
         return name;
     if (folder.back() == '/')
@@ -63,14 +67,16 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-std::string ParentFolder(const std::string& path) {
+std::string ParentFolder(const std::string& path)
+{
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return {};
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes)
+{
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -84,7 +90,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Makes the rename itself survive a crash; failure here does not undo a completed write.
-void SyncFolder(const std::string& folder) {
+void SyncFolder(const std::string& folder)
+{
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
@@ -93,7 +100,8 @@ void SyncFolder(const std::string& folder) {
 }
 
 // Opens a new temporary file beside `target` with a name no other writer uses.
-int CreateTemporaryFile(const std::string& target, std::string& tempPath) {
+int CreateTemporaryFile(const std::string& target, std::string& tempPath)
+{
     static std::atomic<uint32_t> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = target + "." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1)) + ".tmp";
@@ -106,7 +114,8 @@ int CreateTemporaryFile(const std::string& target, std::string& tempPath) {
 
 } // namespace
 
-std::string ResolvePath(const std::string& path) {
+std::string ResolvePath(const std::string& path)
+{
     std::string normalized = path;
     std::replace(normalized.begin(), normalized.end(), '\\', '/');
     if (normalized.empty() || Exists(normalized))
@@ -141,13 +150,15 @@ std::string ResolvePath(const std::string& path) {
     return resolved;
 }
 
-bool CanOpenFile(const std::string& path) {
+bool CanOpenFile(const std::string& path)
+{
     const std::string resolved = ResolvePath(path);
     std::error_code error;
     return fs::is_regular_file(resolved, error) && ::access(resolved.c_str(), R_OK) == 0;
 }
 
-bool ReadFileToBuffer(const std::string& path, Buffer& buffer) {
+bool ReadFileToBuffer(const std::string& path, Buffer& buffer)
+{
     buffer.Clear();
     ResourceFile file;
     if (!file.Open(path))
@@ -166,7 +177,8 @@ bool ReadFileToBuffer(const std::string& path, Buffer& buffer) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
     const std::string target = ResolvePath(path);
     if (target.empty() || target.back() == '/')
         return false;
@@ -188,11 +200,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-bool SaveBufferToPath(const Buffer& buffer, const std::string& path) {
+bool SaveBufferToPath(const Buffer& buffer, const std::string& path)
+{
     return WriteFileAtomically(path, buffer.GetBytes());
 }
 
-bool DeleteFile(const std::string& path) {
+bool DeleteFile(const std::string& path)
+{
     const std::string resolved = ResolvePath(path);
     std::error_code error;
     if (fs::is_directory(resolved, error))
@@ -202,7 +216,8 @@ bool DeleteFile(const std::string& path) {
 
 bool PathExists(const std::string& path) { return Exists(ResolvePath(path)); }
 
-bool CreateFolderPath(const std::string& path) {
+bool CreateFolderPath(const std::string& path)
+{
     const std::string resolved = ResolvePath(path);
     if (resolved.empty())
         return false;
@@ -211,7 +226,8 @@ bool CreateFolderPath(const std::string& path) {
     return fs::is_directory(resolved, error);
 }
 
-std::string GetCurrentFolder() {
+std::string GetCurrentFolder()
+{
     std::error_code error;
     std::string folder = fs::current_path(error).string();
     while (folder.size() > 1 && folder.back() == '/')
@@ -219,7 +235,8 @@ std::string GetCurrentFolder() {
     return folder;
 }
 
-bool ResourceFile::Open(const std::string& path) {
+bool ResourceFile::Open(const std::string& path)
+{
     Close();
     const std::string resolved = ResolvePath(path);
     std::error_code error;
@@ -229,14 +246,13 @@ bool ResourceFile::Open(const std::string& path) {
     return IsOpen();
 }
 
-std::size_t ResourceFile::Read(void* dest, std::size_t count) {
+std::size_t ResourceFile::Read(void* dest, std::size_t count)
+{
     if (!file || count == 0)
         return 0;
     return std::fread(dest, 1, count, file.get());
 }
 
-bool ResourceFile::Eof() const {
-    return !file || std::feof(file.get()) != 0;
-}
+bool ResourceFile::Eof() const { return !file || std::feof(file.get()) != 0; }
 
 } // namespace Sexy

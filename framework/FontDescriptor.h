@@ -9,8 +9,8 @@ namespace Sexy {
 
 // The settings a font descriptor file holds (format: framework/docs/fonts.md).
 struct FontDescriptor {
-    std::string face;  // fontconfig pattern
-    std::string file;  // font file, already joined to the descriptor's folder; wins over `face`
+    std::string face; // fontconfig pattern
+    std::string file; // font file, already joined to the descriptor's folder; wins over `face`
     int size = 0;
     bool bold = false;
     int outline = 0;

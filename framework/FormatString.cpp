@@ -4,7 +4,8 @@
 
 namespace Sexy {
 
-std::string VFormatString(const char* format, va_list args) {
+std::string VFormatString(const char* format, va_list args)
+{
     va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
@@ -17,7 +18,8 @@ std::string VFormatString(const char* format, va_list args) {
     return text;
 }
 
-std::string FormatString(const char* format, ...) {
+std::string FormatString(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::string text = VFormatString(format, args);

@@ -18,11 +18,10 @@ struct Rect {
     constexpr Rect() = default;
     constexpr Rect(int left, int top, int w, int h) : x(left), y(top), width(w), height(h) {}
 
-    constexpr bool Contains(int px, int py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+    constexpr bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
     constexpr bool IsEmpty() const { return width <= 0 || height <= 0; }
-    constexpr Rect Intersection(const Rect& o) const {
+    constexpr Rect Intersection(const Rect& o) const
+    {
         const int left = x > o.x ? x : o.x;
         const int top = y > o.y ? y : o.y;
         const int right = (x + width < o.x + o.width) ? x + width : o.x + o.width;

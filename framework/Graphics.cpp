@@ -57,10 +57,7 @@ void Graphics::SetClipRect(int x, int y, int w, int h)
     clip = Rect(x + transX, y + transY, w, h).Intersection(ImageBounds(*dest));
 }
 
-void Graphics::ClipRect(int x, int y, int w, int h)
-{
-    clip = clip.Intersection(Rect(x + transX, y + transY, w, h));
-}
+void Graphics::ClipRect(int x, int y, int w, int h) { clip = clip.Intersection(Rect(x + transX, y + transY, w, h)); }
 
 void Graphics::ClearClipRect() { clip = ImageBounds(*dest); }
 
@@ -73,7 +70,8 @@ void Graphics::FillDeviceRects(const Rect* rects, int count)
     std::vector<Rect> clipped;
     clipped.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const Rect r = Rect(rects[i].x + transX, rects[i].y + transY, rects[i].width, rects[i].height).Intersection(clip);
+        const Rect r =
+            Rect(rects[i].x + transX, rects[i].y + transY, rects[i].width, rects[i].height).Intersection(clip);
         if (!r.IsEmpty())
             clipped.push_back(r);
     }
@@ -261,8 +259,8 @@ void Graphics::DrawPart(const Image& image, const Rect& src, const Transform2D& 
         bound(0, left, top, right, bottom);
         // Whole-pixel, axis-aligned placements cover their rectangle exactly, so a bilinear
         // draw may repeat its edge pixels there instead of fading them out.
-        const bool aligned = m.m01 == 0 && m.m10 == 0 && IsInteger(left) && IsInteger(right) && IsInteger(top) &&
-                             IsInteger(bottom);
+        const bool aligned =
+            m.m01 == 0 && m.m10 == 0 && IsInteger(left) && IsInteger(right) && IsInteger(top) && IsInteger(bottom);
         draw.edges = aligned ? Compositor::Edges::Pad : Compositor::Edges::Transparent;
         if (!aligned && sampling == Sampling::Bilinear)
             bound(0.5, left, top, right, bottom);
@@ -355,7 +353,8 @@ void Graphics::DrawImagePartAtFloat(const Image* image, float x, float y, const 
     if (image == nullptr)
         return;
     const Rect part = src.Intersection(ImageBounds(*image));
-    DrawPart(*image, part, Translation(static_cast<double>(x) + part.x - src.x, static_cast<double>(y) + part.y - src.y),
+    DrawPart(*image, part,
+             Translation(static_cast<double>(x) + part.x - src.x, static_cast<double>(y) + part.y - src.y),
              Sampling::Bilinear);
 }
 
@@ -378,8 +377,7 @@ void Graphics::DrawImageTransformed(const Image* image, const Transform2D& trans
         DrawPartTransformed(image, ImageBounds(*image), transform, x, y, ScaledSampling());
 }
 
-void Graphics::DrawImageTransformed(const Image* image, const Transform2D& transform, float x, float y,
-                                    const Rect& src)
+void Graphics::DrawImageTransformed(const Image* image, const Transform2D& transform, float x, float y, const Rect& src)
 {
     DrawPartTransformed(image, src, transform, x, y, ScaledSampling());
 }

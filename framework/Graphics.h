@@ -80,8 +80,7 @@ public:
     void DrawRotatedImage(const Image* image, float x, float y, double radians, const Rect& src);
     // The transform applies about the image's (or part's) centre, which lands on (x, y).
     void DrawImageTransformed(const Image* image, const Transform2D& transform, float x, float y);
-    void DrawImageTransformed(const Image* image, const Transform2D& transform, float x, float y,
-                              const Rect& src);
+    void DrawImageTransformed(const Image* image, const Transform2D& transform, float x, float y, const Rect& src);
     // As DrawImageTransformed, always bilinear.
     void DrawImageTransformedSmooth(const Image* image, const Transform2D& transform, float x, float y);
     void DrawImageTransformedSmooth(const Image* image, const Transform2D& transform, float x, float y,
@@ -100,8 +99,8 @@ private:
     // coordinates to this graphics' coordinates; with `tileArea`, repeats it over that area.
     void DrawPart(const Image& image, const Rect& src, const Transform2D& partToLocal, Sampling sampling,
                   const Rect* tileArea = nullptr);
-    void DrawPartTransformed(const Image* image, const Rect& src, const Transform2D& transform, double x,
-                             double y, Sampling sampling);
+    void DrawPartTransformed(const Image* image, const Rect& src, const Transform2D& transform, double x, double y,
+                             Sampling sampling);
     void FillDeviceRects(const Rect* rects, int count);
     Sampling ScaledSampling() const { return smooth ? Sampling::Bilinear : Sampling::Nearest; }
 

@@ -13,10 +13,7 @@ namespace Sexy {
 
 HeadlessDriver::HeadlessDriver(SexyAppBase& application) : app(application) {}
 
-void HeadlessDriver::Start()
-{
-    app.StartLoading();
-}
+void HeadlessDriver::Start() { app.StartLoading(); }
 
 bool HeadlessDriver::WaitForLoading(int timeoutMs)
 {
@@ -42,10 +39,7 @@ void HeadlessDriver::Step(int updates, bool draw)
     }
 }
 
-void HeadlessDriver::Smooth(float fraction)
-{
-    app.RunSmoothUpdate(fraction);
-}
+void HeadlessDriver::Smooth(float fraction) { app.RunSmoothUpdate(fraction); }
 
 const MemoryImage& HeadlessDriver::Draw()
 {
@@ -54,25 +48,13 @@ const MemoryImage& HeadlessDriver::Draw()
     return app.GetFrame();
 }
 
-bool HeadlessDriver::SaveFrame(const std::string& path)
-{
-    return ImageLib::WritePNG(app.GetFrame(), path);
-}
+bool HeadlessDriver::SaveFrame(const std::string& path) { return ImageLib::WritePNG(app.GetFrame(), path); }
 
-void HeadlessDriver::Finish()
-{
-    app.FinishMainLoop();
-}
+void HeadlessDriver::Finish() { app.FinishMainLoop(); }
 
-void HeadlessDriver::Deliver(InputEvent event)
-{
-    app.Dispatch(event);
-}
+void HeadlessDriver::Deliver(InputEvent event) { app.Dispatch(event); }
 
-void HeadlessDriver::MouseMove(int x, int y)
-{
-    Deliver({.kind = InputEvent::Kind::MouseMove, .x = x, .y = y});
-}
+void HeadlessDriver::MouseMove(int x, int y) { Deliver({.kind = InputEvent::Kind::MouseMove, .x = x, .y = y}); }
 
 void HeadlessDriver::MouseDown(int x, int y, int clickCount)
 {
@@ -84,25 +66,13 @@ void HeadlessDriver::MouseUp(int x, int y, int clickCount)
     Deliver({.kind = InputEvent::Kind::MouseUp, .x = x, .y = y, .clickCount = clickCount});
 }
 
-void HeadlessDriver::Wheel(int delta)
-{
-    Deliver({.kind = InputEvent::Kind::MouseWheel, .wheelDelta = delta});
-}
+void HeadlessDriver::Wheel(int delta) { Deliver({.kind = InputEvent::Kind::MouseWheel, .wheelDelta = delta}); }
 
-void HeadlessDriver::KeyDown(int key)
-{
-    Deliver({.kind = InputEvent::Kind::KeyDown, .key = key});
-}
+void HeadlessDriver::KeyDown(int key) { Deliver({.kind = InputEvent::Kind::KeyDown, .key = key}); }
 
-void HeadlessDriver::KeyUp(int key)
-{
-    Deliver({.kind = InputEvent::Kind::KeyUp, .key = key});
-}
+void HeadlessDriver::KeyUp(int key) { Deliver({.kind = InputEvent::Kind::KeyUp, .key = key}); }
 
-void HeadlessDriver::Char(char32_t ch)
-{
-    Deliver({.kind = InputEvent::Kind::Char, .ch = ch});
-}
+void HeadlessDriver::Char(char32_t ch) { Deliver({.kind = InputEvent::Kind::Char, .ch = ch}); }
 
 void HeadlessDriver::Text(const std::string& utf8)
 {
@@ -110,74 +80,32 @@ void HeadlessDriver::Text(const std::string& utf8)
         Char(NextCodePoint(utf8, pos));
 }
 
-void HeadlessDriver::FocusLost()
-{
-    Deliver(InputEvent{InputEvent::Kind::FocusLost});
-}
+void HeadlessDriver::FocusLost() { Deliver(InputEvent{InputEvent::Kind::FocusLost}); }
 
-void HeadlessDriver::FocusGained()
-{
-    Deliver(InputEvent{InputEvent::Kind::FocusGained});
-}
+void HeadlessDriver::FocusGained() { Deliver(InputEvent{InputEvent::Kind::FocusGained}); }
 
-void HeadlessDriver::MouseLeaveWindow()
-{
-    Deliver(InputEvent{InputEvent::Kind::MouseLeave});
-}
+void HeadlessDriver::MouseLeaveWindow() { Deliver(InputEvent{InputEvent::Kind::MouseLeave}); }
 
-void HeadlessDriver::CloseRequest()
-{
-    Deliver(InputEvent{InputEvent::Kind::CloseRequest});
-}
+void HeadlessDriver::CloseRequest() { Deliver(InputEvent{InputEvent::Kind::CloseRequest}); }
 
-std::vector<std::string> HeadlessDriver::GetErrorMessages() const
-{
-    return app.GetErrorMessages();
-}
+std::vector<std::string> HeadlessDriver::GetErrorMessages() const { return app.GetErrorMessages(); }
 
-std::vector<int> HeadlessDriver::TakeStartedSounds()
-{
-    return app.audio->TakeStartedSounds();
-}
+std::vector<int> HeadlessDriver::TakeStartedSounds() { return app.audio->TakeStartedSounds(); }
 
-std::vector<SongObservation> HeadlessDriver::ObserveSongs() const
-{
-    return app.audio->ObserveSongs();
-}
+std::vector<SongObservation> HeadlessDriver::ObserveSongs() const { return app.audio->ObserveSongs(); }
 
-std::vector<std::string> HeadlessDriver::GetOpenedDocuments() const
-{
-    return GetRecordedDocuments();
-}
+std::vector<std::string> HeadlessDriver::GetOpenedDocuments() const { return GetRecordedDocuments(); }
 
-CursorState HeadlessDriver::GetCursor() const
-{
-    return app.GetCursorState();
-}
+CursorState HeadlessDriver::GetCursor() const { return app.GetCursorState(); }
 
-Point HeadlessDriver::GetPointer() const
-{
-    return Point{app.widgetManager->lastMouseX, app.widgetManager->lastMouseY};
-}
+Point HeadlessDriver::GetPointer() const { return Point{app.widgetManager->lastMouseX, app.widgetManager->lastMouseY}; }
 
-bool HeadlessDriver::IsWindowed() const
-{
-    return app.isWindowed;
-}
+bool HeadlessDriver::IsWindowed() const { return app.isWindowed; }
 
-bool HeadlessDriver::IsQuitRequested() const
-{
-    return app.quitRequested;
-}
+bool HeadlessDriver::IsQuitRequested() const { return app.quitRequested; }
 
-int HeadlessDriver::GetUpdateCount() const
-{
-    return app.updatesRun;
-}
+int HeadlessDriver::GetUpdateCount() const { return app.updatesRun; }
 
-HeadlessBackend* HeadlessDriver::GetBackend() const
-{
-    return dynamic_cast<HeadlessBackend*>(app.backend.get());
-}
+HeadlessBackend* HeadlessDriver::GetBackend() const { return dynamic_cast<HeadlessBackend*>(app.backend.get()); }
 
 } // namespace Sexy

@@ -5,7 +5,8 @@
 
 namespace Sexy {
 
-void HyperlinkWidget::Draw(Graphics* g) {
+void HyperlinkWidget::Draw(Graphics* g)
+{
     if (font == nullptr)
         return;
     const int textWidth = font->MeasureString(label);

@@ -85,9 +85,11 @@ bool RenderLayer(FT_Glyph glyph, Layer& out)
     out.top = bitmapGlyph->top;
     out.pixels.assign(static_cast<std::size_t>(out.stride) * out.height, 0);
     for (int row = 0; row < out.height; ++row) {
-        const unsigned char* src = bitmap.pitch >= 0 ? bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch
-                                                     : bitmap.buffer + static_cast<std::ptrdiff_t>(out.height - 1 - row) * -bitmap.pitch;
-        std::memcpy(out.pixels.data() + static_cast<std::ptrdiff_t>(row) * out.stride, src, static_cast<std::size_t>(out.width));
+        const unsigned char* src =
+            bitmap.pitch >= 0 ? bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch
+                              : bitmap.buffer + static_cast<std::ptrdiff_t>(out.height - 1 - row) * -bitmap.pitch;
+        std::memcpy(out.pixels.data() + static_cast<std::ptrdiff_t>(row) * out.stride, src,
+                    static_cast<std::size_t>(out.width));
     }
     return true;
 }
@@ -126,7 +128,8 @@ bool FindFaceFile(const std::string& pattern, std::string& file, int& index)
         bool served = false;
         FcChar8* gotFamily = nullptr;
         for (int n = 0; !served && FcPatternGetString(match.get(), FC_FAMILY, n, &gotFamily) == FcResultMatch; ++n)
-            served = strcasecmp(reinterpret_cast<const char*>(askedFamily), reinterpret_cast<const char*>(gotFamily)) == 0;
+            served =
+                strcasecmp(reinterpret_cast<const char*>(askedFamily), reinterpret_cast<const char*>(gotFamily)) == 0;
         if (!served)
             std::fprintf(stderr, "ImageFont: \"%s\" is served by %s\n", pattern.c_str(), file.c_str());
     }

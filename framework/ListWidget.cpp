@@ -10,17 +10,20 @@
 namespace Sexy {
 
 ListWidget::ListWidget(int listId, Font* listFont, ListListener* listListener)
-    : id(listId), font(listFont), listener(listListener) {
+    : id(listId), font(listFont), listener(listListener)
+{
     handCursor = true;
 }
 
-int ListWidget::AppendRow(const std::string& text) {
+int ListWidget::AppendRow(const std::string& text)
+{
     rows.push_back(Row{text, std::nullopt});
     UpdateScrollRange();
     return GetRowCount() - 1;
 }
 
-void ListWidget::InsertRow(int index, const std::string& text) {
+void ListWidget::InsertRow(int index, const std::string& text)
+{
     if (index < 0 || index > GetRowCount())
         return;
     rows.insert(rows.begin() + index, Row{text, std::nullopt});
@@ -29,7 +32,8 @@ void ListWidget::InsertRow(int index, const std::string& text) {
     UpdateScrollRange();
 }
 
-void ListWidget::RemoveRow(int index) {
+void ListWidget::RemoveRow(int index)
+{
     if (!IsRow(index))
         return;
     rows.erase(rows.begin() + index);
@@ -42,7 +46,8 @@ void ListWidget::RemoveRow(int index) {
     UpdateScrollRange();
 }
 
-void ListWidget::ClearRows() {
+void ListWidget::ClearRows()
+{
     rows.clear();
     selectedIndex = -1;
     hoverRow = -1;
@@ -53,36 +58,42 @@ std::string ListWidget::GetRowText(int index) const { return IsRow(index) ? rows
 
 void ListWidget::SetSelected(int index) { selectedIndex = IsRow(index) ? index : -1; }
 
-void ListWidget::SetColor(int index, const Color& c) {
+void ListWidget::SetColor(int index, const Color& c)
+{
     if (index >= 0 && index < static_cast<int>(colors.size()))
         colors[index] = c;
 }
 
-void ListWidget::SetRowColor(int row, const Color& c) {
+void ListWidget::SetRowColor(int row, const Color& c)
+{
     if (IsRow(row))
         rows[row].color = c;
 }
 
-void ListWidget::SetScrollbar(ScrollbarWidget* bar) {
+void ListWidget::SetScrollbar(ScrollbarWidget* bar)
+{
     scrollbar = bar;
     UpdateScrollRange();
 }
 
 int ListWidget::GetRowHeight() const { return font != nullptr ? std::max(1, font->GetLineSpacing()) : 1; }
 
-int ListWidget::GetRowAt(int mx, int my) const {
+int ListWidget::GetRowAt(int mx, int my) const
+{
     if (mx < 0 || my < 0 || mx >= width || my >= height)
         return -1;
     const int row = topRow + my / GetRowHeight();
     return IsRow(row) ? row : -1;
 }
 
-void ListWidget::SetBounds(int left, int top, int w, int h) {
+void ListWidget::SetBounds(int left, int top, int w, int h)
+{
     Widget::SetBounds(left, top, w, h);
     UpdateScrollRange();
 }
 
-void ListWidget::UpdateScrollRange() {
+void ListWidget::UpdateScrollRange()
+{
     const int visibleRows = std::max(1, height / GetRowHeight());
     topRow = std::clamp(topRow, 0, std::max(0, GetRowCount() - visibleRows));
     if (scrollbar == nullptr)
@@ -92,7 +103,8 @@ void ListWidget::UpdateScrollRange() {
     scrollbar->SetValue(topRow);
 }
 
-void ListWidget::Draw(Graphics* g) {
+void ListWidget::Draw(Graphics* g)
+{
     g->SetColor(colors[COLOR_BKG]);
     g->FillRect(0, 0, width, height);
     if (drawOutline) {
@@ -112,7 +124,7 @@ void ListWidget::Draw(Graphics* g) {
             g->SetColor(colors[COLOR_SELECT]);
             g->FillRect(0, rowTop, width, rowHeight);
         }
-        Color textColor = selected ? colors[COLOR_SELECT_TEXT]
+        Color textColor = selected          ? colors[COLOR_SELECT_TEXT]
                           : row == hoverRow ? colors[COLOR_TEXT_HILITE]
                                             : colors[COLOR_TEXT];
         if (rows[row].color)
@@ -125,7 +137,8 @@ void ListWidget::Draw(Graphics* g) {
     }
 }
 
-void ListWidget::OnMouseDown(int mx, int my, int clickCount) {
+void ListWidget::OnMouseDown(int mx, int my, int clickCount)
+{
     if (clickCount != 1 && clickCount != 2)
         return;
     const int row = GetRowAt(mx, my);
@@ -137,14 +150,16 @@ void ListWidget::OnMouseMove(int mx, int my) { hoverRow = GetRowAt(mx, my); }
 
 void ListWidget::OnMouseLeave() { hoverRow = -1; }
 
-void ListWidget::OnMouseWheel(int delta) {
+void ListWidget::OnMouseWheel(int delta)
+{
     if (delta == 0)
         return;
     topRow += delta > 0 ? -1 : 1;
     UpdateScrollRange();
 }
 
-void ListWidget::OnScrolled(int, double value) {
+void ListWidget::OnScrolled(int, double value)
+{
     topRow = static_cast<int>(value + 0.5);
     const int visibleRows = std::max(1, height / GetRowHeight());
     topRow = std::clamp(topRow, 0, std::max(0, GetRowCount() - visibleRows));

@@ -78,8 +78,8 @@ private:
     void UpdateScrollRange();
 
     std::vector<Row> rows;
-    std::array<Color, 6> colors{Color(0, 0, 0, 0),       Color(255, 255, 255), Color(255, 255, 255),
-                                Color(255, 255, 0),      Color(90, 90, 90),    Color(255, 255, 255)};
+    std::array<Color, 6> colors{Color(0, 0, 0, 0),  Color(255, 255, 255), Color(255, 255, 255),
+                                Color(255, 255, 0), Color(90, 90, 90),    Color(255, 255, 255)};
     ScrollbarWidget* scrollbar = nullptr;
     int topRow = 0;
     int hoverRow = -1;

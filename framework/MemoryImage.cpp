@@ -49,9 +49,6 @@ void MemoryImage::SetPixel(int x, int y, const Color& color)
     bits[static_cast<std::size_t>(y) * width + x] = PremultipliedArgb(color);
 }
 
-void MemoryImage::Clear(const Color& color)
-{
-    std::fill(bits.begin(), bits.end(), PremultipliedArgb(color));
-}
+void MemoryImage::Clear(const Color& color) { std::fill(bits.begin(), bits.end(), PremultipliedArgb(color)); }
 
 } // namespace Sexy

@@ -11,10 +11,7 @@
 
 namespace Sexy {
 
-MusicInterface::MusicInterface(Mixer& mixer) : mixer_(mixer)
-{
-    mixer_.SetMusicGain(static_cast<float>(volume_));
-}
+MusicInterface::MusicInterface(Mixer& mixer) : mixer_(mixer) { mixer_.SetMusicGain(static_cast<float>(volume_)); }
 
 MusicInterface::~MusicInterface()
 {
@@ -44,10 +41,7 @@ bool MusicInterface::LoadSong(int songId, const std::string& path)
     return true;
 }
 
-std::string MusicInterface::GetLastError() const
-{
-    return lastError_;
-}
+std::string MusicInterface::GetLastError() const { return lastError_; }
 
 void MusicInterface::FadeSongIn(int songId, double offsetSeconds, double speed, bool loop)
 {

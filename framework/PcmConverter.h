@@ -28,9 +28,9 @@ private:
     void Compact();
 
     int sourceChannels_;
-    uint64_t step_;   // source frames per output frame, fixed point
+    uint64_t step_; // source frames per output frame, fixed point
     uint64_t phase_ = 0;
-    std::vector<int16_t> pending_;  // stereo source frames not yet consumed
+    std::vector<int16_t> pending_; // stereo source frames not yet consumed
     size_t head_ = 0;
     bool finished_ = false;
 };

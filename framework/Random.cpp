@@ -8,7 +8,8 @@ uint32_t gCrtState = 1;
 
 } // namespace
 
-int CrtRand() {
+int CrtRand()
+{
     gCrtState = gCrtState * 214013u + 2531011u;
     return static_cast<int>((gCrtState >> 16) & 0x7FFFu);
 }
@@ -17,14 +18,16 @@ void CrtSrand(uint32_t seed) { gCrtState = seed; }
 
 MTRand gMTRand;
 
-void MTRand::SRand(uint32_t seed) {
+void MTRand::SRand(uint32_t seed)
+{
     state[0] = seed;
     for (int i = 1; i < kStateSize; ++i)
         state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + static_cast<uint32_t>(i);
     index = kStateSize;
 }
 
-void MTRand::Twist() {
+void MTRand::Twist()
+{
     constexpr int kShift = 397;
     constexpr uint32_t kMatrix = 0x9908B0DFu;
     for (int i = 0; i < kStateSize; ++i) {
@@ -34,7 +37,8 @@ void MTRand::Twist() {
     index = 0;
 }
 
-uint32_t MTRand::NextUInt32() {
+uint32_t MTRand::NextUInt32()
+{
     if (index >= kStateSize)
         Twist();
     uint32_t y = state[index++];

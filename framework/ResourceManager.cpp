@@ -23,7 +23,8 @@ struct ResourceManager::Manifest {
 
 namespace {
 
-int LineOfOffset(const std::string& text, std::ptrdiff_t offset) {
+int LineOfOffset(const std::string& text, std::ptrdiff_t offset)
+{
     if (offset < 0)
         return 0;
     const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
@@ -31,7 +32,8 @@ int LineOfOffset(const std::string& text, std::ptrdiff_t offset) {
 }
 
 // Joined with "/" and written with "/" only, so that error texts show one style of path.
-std::string JoinResourcePath(const std::string& folder, const std::string& path) {
+std::string JoinResourcePath(const std::string& folder, const std::string& path)
+{
     std::string joined = path;
     if (!folder.empty() && path.front() != '/' && path.front() != '\\') {
         const char last = folder.back();
@@ -42,7 +44,8 @@ std::string JoinResourcePath(const std::string& folder, const std::string& path)
 }
 
 // A whole number from 1 on, as the frame grid needs.
-bool ParseCount(const char* text, int& value) {
+bool ParseCount(const char* text, int& value)
+{
     const char* const end = text + std::char_traits<char>::length(text);
     int parsed = 0;
     const auto result = std::from_chars(text, end, parsed);
@@ -57,17 +60,21 @@ class ManifestChecker {
 public:
     ManifestChecker(const std::string& path, const std::string& text) : path(path), text(text) {}
 
-    bool Fail(const pugi::xml_node& node, const std::string& reason) {
+    bool Fail(const pugi::xml_node& node, const std::string& reason)
+    {
         if (error.empty())
-            error = FormatString("%s, line %d: %s", path.c_str(), LineOfOffset(text, node.offset_debug()), reason.c_str());
+            error =
+                FormatString("%s, line %d: %s", path.c_str(), LineOfOffset(text, node.offset_debug()), reason.c_str());
         return false;
     }
 
     // Only the listed attributes may appear.
-    bool CheckAttributes(const pugi::xml_node& node, std::initializer_list<const char*> allowed) {
+    bool CheckAttributes(const pugi::xml_node& node, std::initializer_list<const char*> allowed)
+    {
         for (const pugi::xml_attribute& attribute : node.attributes()) {
-            const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                           [&](const char* name) { return std::string_view(attribute.name()) == name; });
+            const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* name) {
+                return std::string_view(attribute.name()) == name;
+            });
             if (!known)
                 return Fail(node, FormatString("unknown attribute \"%s\" of <%s>", attribute.name(), node.name()));
         }
@@ -75,7 +82,8 @@ public:
     }
 
     // Elements only: text other than white space is a mistake too.
-    bool CheckNoText(const pugi::xml_node& node) {
+    bool CheckNoText(const pugi::xml_node& node)
+    {
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
                 return Fail(child, FormatString("unexpected text inside <%s>", node.name()));
@@ -83,7 +91,8 @@ public:
         return true;
     }
 
-    bool Require(const pugi::xml_node& node, const char* attribute, std::string& value) {
+    bool Require(const pugi::xml_node& node, const char* attribute, std::string& value)
+    {
         value = node.attribute(attribute).as_string();
         if (value.empty())
             return Fail(node, FormatString("<%s> without %s", node.name(), attribute));
@@ -101,15 +110,19 @@ private:
 } // namespace
 
 ResourceManager::ResourceManager(SoundManager* soundManager)
-    : soundManager(soundManager), imageLoader(&ImageLib::LoadImage) {}
+    : soundManager(soundManager), imageLoader(&ImageLib::LoadImage)
+{
+}
 
-void ResourceManager::SetImageLoader(ImageLoader loader) {
+void ResourceManager::SetImageLoader(ImageLoader loader)
+{
     const std::lock_guard lock(mutex);
     imageLoader = std::move(loader);
 }
 
 bool ResourceManager::ParseManifest(const std::string& path, const std::string& text, Manifest& manifest,
-                                    std::string& error) const {
+                                    std::string& error) const
+{
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
@@ -137,7 +150,8 @@ bool ResourceManager::ParseManifest(const std::string& path, const std::string& 
         if (std::string_view(group.name()) != "Resources")
             return finish(check.Fail(group, FormatString("unknown element <%s>", group.name())));
         std::string groupName;
-        if (!check.CheckAttributes(group, {"id"}) || !check.Require(group, "id", groupName) || !check.CheckNoText(group))
+        if (!check.CheckAttributes(group, {"id"}) || !check.Require(group, "id", groupName) ||
+            !check.CheckNoText(group))
             return finish(false);
         if (groups.count(groupName) || !groupNames.insert(groupName).second)
             return finish(check.Fail(group, FormatString("duplicate group \"%s\"", groupName.c_str())));
@@ -163,10 +177,12 @@ bool ResourceManager::ParseManifest(const std::string& path, const std::string& 
                 resource.kind = Kind::Image;
                 if (!check.CheckAttributes(element, {"id", "path", "cols", "rows"}))
                     return finish(false);
-                for (const auto& [attribute, count] : {std::pair{"cols", &resource.cols}, std::pair{"rows", &resource.rows}}) {
+                for (const auto& [attribute, count] :
+                     {std::pair{"cols", &resource.cols}, std::pair{"rows", &resource.rows}}) {
                     const pugi::xml_attribute value = element.attribute(attribute);
                     if (value && !ParseCount(value.value(), *count))
-                        return finish(check.Fail(element, FormatString("%s=\"%s\" is not a whole number from 1", attribute, value.value())));
+                        return finish(check.Fail(
+                            element, FormatString("%s=\"%s\" is not a whole number from 1", attribute, value.value())));
                 }
             } else if (name == "Sound") {
                 resource.kind = Kind::Sound;
@@ -193,7 +209,8 @@ bool ResourceManager::ParseManifest(const std::string& path, const std::string& 
     return finish(true);
 }
 
-bool ResourceManager::ParseResourcesFile(const std::string& path) {
+bool ResourceManager::ParseResourcesFile(const std::string& path)
+{
     Buffer contents;
     if (!ReadFileToBuffer(path, contents)) {
         SetError(path + ": the file cannot be read");
@@ -223,12 +240,14 @@ bool ResourceManager::ParseResourcesFile(const std::string& path) {
     return true;
 }
 
-void ResourceManager::SetError(std::string text) {
+void ResourceManager::SetError(std::string text)
+{
     const std::lock_guard lock(mutex);
     errorText = std::move(text);
 }
 
-bool ResourceManager::LoadSoundFile(int soundId, const std::string& path) const {
+bool ResourceManager::LoadSoundFile(int soundId, const std::string& path) const
+{
     if (!soundManager)
         return false;
     for (const char* extension : {"", ".ogg", ".wav"}) {
@@ -239,7 +258,8 @@ bool ResourceManager::LoadSoundFile(int soundId, const std::string& path) const 
     return false;
 }
 
-bool ResourceManager::LoadResource(std::size_t index) {
+bool ResourceManager::LoadResource(std::size_t index)
+{
     std::unique_lock lock(mutex);
     const Resource& resource = resources[index];
     if (resource.IsLoaded())
@@ -273,7 +293,8 @@ bool ResourceManager::LoadResource(std::size_t index) {
     return true;
 }
 
-bool ResourceManager::LoadGroup(const std::string& name) {
+bool ResourceManager::LoadGroup(const std::string& name)
+{
     std::vector<std::size_t> members;
     {
         const std::lock_guard lock(mutex);
@@ -291,7 +312,8 @@ bool ResourceManager::LoadGroup(const std::string& name) {
     return true;
 }
 
-void ResourceManager::UnloadGroup(const std::string& name) {
+void ResourceManager::UnloadGroup(const std::string& name)
+{
     std::vector<int> releasedSounds;
     {
         const std::lock_guard lock(mutex);
@@ -315,7 +337,8 @@ void ResourceManager::UnloadGroup(const std::string& name) {
 
 void ResourceManager::ReleaseGroupImageData(const std::string&) {}
 
-bool ResourceManager::StartGroupLoad(const std::string& name) {
+bool ResourceManager::StartGroupLoad(const std::string& name)
+{
     const std::lock_guard lock(mutex);
     currentGroupPosition = 0;
     if (!groups.count(name)) {
@@ -329,7 +352,8 @@ bool ResourceManager::StartGroupLoad(const std::string& name) {
     return true;
 }
 
-bool ResourceManager::LoadNextInGroup() {
+bool ResourceManager::LoadNextInGroup()
+{
     std::size_t index = 0;
     {
         const std::lock_guard lock(mutex);
@@ -349,18 +373,21 @@ bool ResourceManager::LoadNextInGroup() {
     return loaded;
 }
 
-bool ResourceManager::HasLoadError() const {
+bool ResourceManager::HasLoadError() const
+{
     const std::lock_guard lock(mutex);
     return groupLoadError;
 }
 
-int ResourceManager::CountGroupResources(const std::string& name) const {
+int ResourceManager::CountGroupResources(const std::string& name) const
+{
     const std::lock_guard lock(mutex);
     const auto group = groups.find(name);
     return group == groups.end() ? 0 : static_cast<int>(group->second.size());
 }
 
-SharedImageHandle ResourceManager::GetImageOrThrow(const std::string& id) const {
+SharedImageHandle ResourceManager::GetImageOrThrow(const std::string& id) const
+{
     const std::lock_guard lock(mutex);
     const auto found = resourcesById.find(id);
     if (found == resourcesById.end() || resources[found->second].kind != Kind::Image || !resources[found->second].image)
@@ -368,15 +395,18 @@ SharedImageHandle ResourceManager::GetImageOrThrow(const std::string& id) const 
     return SharedImageHandle(resources[found->second].image);
 }
 
-int ResourceManager::GetSoundOrThrow(const std::string& id) const {
+int ResourceManager::GetSoundOrThrow(const std::string& id) const
+{
     const std::lock_guard lock(mutex);
     const auto found = resourcesById.find(id);
-    if (found == resourcesById.end() || resources[found->second].kind != Kind::Sound || !resources[found->second].soundLoaded)
+    if (found == resourcesById.end() || resources[found->second].kind != Kind::Sound ||
+        !resources[found->second].soundLoaded)
         throw ResourceManagerException(FormatString("Sound resource not found: %s", id.c_str()));
     return resources[found->second].soundId;
 }
 
-std::string ResourceManager::GetErrorText() const {
+std::string ResourceManager::GetErrorText() const
+{
     const std::lock_guard lock(mutex);
     return errorText;
 }

@@ -11,10 +11,7 @@ namespace Sexy {
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view Trim(std::string_view s)
 {
@@ -107,7 +104,10 @@ bool ParseLine(std::string_view line, ScriptCommand& command, bool& empty, std::
     const std::string_view name = NextWord(rest);
     using Kind = ScriptCommand::Kind;
     if (name == "move" || name == "down" || name == "up" || name == "click") {
-        command.kind = name == "move" ? Kind::Move : name == "down" ? Kind::Down : name == "up" ? Kind::Up : Kind::Click;
+        command.kind = name == "move"   ? Kind::Move
+                       : name == "down" ? Kind::Down
+                       : name == "up"   ? Kind::Up
+                                        : Kind::Click;
         if (!ToInt(NextWord(rest), command.x) || !ToInt(NextWord(rest), command.y)) {
             why = std::string(name) + " needs x and y";
             return false;
@@ -126,7 +126,8 @@ bool ParseLine(std::string_view line, ScriptCommand& command, bool& empty, std::
         const std::string_view keyName = NextWord(rest);
         command.key = KeyCodeFromName(keyName);
         if (command.key == KEYCODE_UNKNOWN) {
-            why = keyName.empty() ? std::string("key needs a key name") : "unknown key \"" + std::string(keyName) + "\"";
+            why =
+                keyName.empty() ? std::string("key needs a key name") : "unknown key \"" + std::string(keyName) + "\"";
             return false;
         }
     } else if (name == "text") {

@@ -8,23 +8,27 @@
 namespace Sexy {
 
 ScrollbarWidget::ScrollbarWidget(int scrollbarId, ScrollListener* scrollListener)
-    : id(scrollbarId), listener(scrollListener) {
+    : id(scrollbarId), listener(scrollListener)
+{
     UpdateVisibility();
 }
 
-void ScrollbarWidget::SetMaxValue(double max) {
+void ScrollbarWidget::SetMaxValue(double max)
+{
     maxValue = std::max(0.0, max);
     SetValue(value);
     UpdateVisibility();
 }
 
-void ScrollbarWidget::SetPageSize(double size) {
+void ScrollbarWidget::SetPageSize(double size)
+{
     pageSize = std::max(0.0, size);
     SetValue(value);
     UpdateVisibility();
 }
 
-void ScrollbarWidget::SetValue(double v) {
+void ScrollbarWidget::SetValue(double v)
+{
     const double clamped = std::clamp(v, 0.0, std::max(0.0, maxValue - pageSize));
     if (clamped == value)
         return;
@@ -33,12 +37,14 @@ void ScrollbarWidget::SetValue(double v) {
         listener->OnScrolled(id, value);
 }
 
-void ScrollbarWidget::UpdateVisibility() {
+void ScrollbarWidget::UpdateVisibility()
+{
     if (autoHide)
         SetVisible(NeedsScrolling());
 }
 
-Rect ScrollbarWidget::ThumbRect() const {
+Rect ScrollbarWidget::ThumbRect() const
+{
     if (!NeedsScrolling())
         return Rect(0, 0, width, height);
     const int thumbHeight = std::max(8, static_cast<int>(height * pageSize / maxValue));
@@ -47,7 +53,8 @@ Rect ScrollbarWidget::ThumbRect() const {
     return Rect(0, static_cast<int>(travel * value / range), width, thumbHeight);
 }
 
-void ScrollbarWidget::Draw(Graphics* g) {
+void ScrollbarWidget::Draw(Graphics* g)
+{
     g->SetColor(trackColor);
     g->FillRect(0, 0, width, height);
     g->SetColor(thumbColor);
@@ -55,7 +62,8 @@ void ScrollbarWidget::Draw(Graphics* g) {
     g->FillRect(thumb.x + 2, thumb.y, thumb.width - 4, thumb.height);
 }
 
-void ScrollbarWidget::OnMouseDown(int, int my, int clickCount) {
+void ScrollbarWidget::OnMouseDown(int, int my, int clickCount)
+{
     if (clickCount != 1 && clickCount != 2)
         return;
     const Rect thumb = ThumbRect();
@@ -69,7 +77,8 @@ void ScrollbarWidget::OnMouseDown(int, int my, int clickCount) {
     }
 }
 
-void ScrollbarWidget::OnMouseDrag(int, int my) {
+void ScrollbarWidget::OnMouseDrag(int, int my)
+{
     if (!dragging || !NeedsScrolling())
         return;
     const int travel = height - ThumbRect().height;

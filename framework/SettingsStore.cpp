@@ -15,7 +15,8 @@ namespace Sexy {
 namespace {
 
 // Length of the valid UTF-8 sequence starting at text[i], or 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i)
+{
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     if (lead < 0x80)
@@ -48,7 +49,8 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text)
+{
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = Utf8SequenceLength(text, i);
         if (length == 0)
@@ -58,7 +60,8 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -68,7 +71,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-void Warn(const std::string& path, std::size_t line, const std::string& reason) {
+void Warn(const std::string& path, std::size_t line, const std::string& reason)
+{
     std::cerr << "Settings file " << path << ", line " << line << ": " << reason << "; using the default\n";
 }
 
@@ -76,19 +80,22 @@ void Warn(const std::string& path, std::size_t line, const std::string& reason) 
 
 SettingsStore::SettingsStore(std::string settingsPath) { Open(std::move(settingsPath)); }
 
-void SettingsStore::Open(std::string settingsPath) {
+void SettingsStore::Open(std::string settingsPath)
+{
     const std::lock_guard lock(mutex);
     path = std::move(settingsPath);
     values.clear();
     LoadLocked();
 }
 
-std::string SettingsStore::GetPath() const {
+std::string SettingsStore::GetPath() const
+{
     const std::lock_guard lock(mutex);
     return path;
 }
 
-bool SettingsStore::IsValidName(const std::string& name) {
+bool SettingsStore::IsValidName(const std::string& name)
+{
     if (name.empty() || !IsValidUtf8(name))
         return false;
     for (const char c : name) {
@@ -99,7 +106,8 @@ bool SettingsStore::IsValidName(const std::string& name) {
     return true;
 }
 
-std::string SettingsStore::EscapeValue(const std::string& value) {
+std::string SettingsStore::EscapeValue(const std::string& value)
+{
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     escaped.reserve(value.size());
@@ -125,7 +133,8 @@ std::string SettingsStore::EscapeValue(const std::string& value) {
     return escaped;
 }
 
-bool SettingsStore::UnescapeValue(const std::string& escaped, std::string& value) {
+bool SettingsStore::UnescapeValue(const std::string& escaped, std::string& value)
+{
     std::string result;
     result.reserve(escaped.size());
     for (std::size_t i = 0; i < escaped.size(); ++i) {
@@ -159,7 +168,8 @@ bool SettingsStore::UnescapeValue(const std::string& escaped, std::string& value
     return true;
 }
 
-void SettingsStore::LoadLocked() {
+void SettingsStore::LoadLocked()
+{
     if (path.empty() || !CanOpenFile(path))
         return;
     Buffer contents;
@@ -203,7 +213,8 @@ void SettingsStore::LoadLocked() {
     }
 }
 
-bool SettingsStore::SaveLocked() const {
+bool SettingsStore::SaveLocked() const
+{
     if (path.empty())
         return false;
     std::string text;
@@ -216,7 +227,8 @@ bool SettingsStore::SaveLocked() const {
     return true;
 }
 
-bool SettingsStore::FetchText(const std::string& name, std::string& out) const {
+bool SettingsStore::FetchText(const std::string& name, std::string& out) const
+{
     const std::lock_guard lock(mutex);
     const auto found = values.find(name);
     if (found == values.end())
@@ -225,7 +237,8 @@ bool SettingsStore::FetchText(const std::string& name, std::string& out) const {
     return true;
 }
 
-bool SettingsStore::FetchInt(const std::string& name, int& out) const {
+bool SettingsStore::FetchInt(const std::string& name, int& out) const
+{
     std::string text;
     if (!FetchText(name, text))
         return false;
@@ -237,7 +250,8 @@ bool SettingsStore::FetchInt(const std::string& name, int& out) const {
     return true;
 }
 
-bool SettingsStore::FetchDouble(const std::string& name, double& out) const {
+bool SettingsStore::FetchDouble(const std::string& name, double& out) const
+{
     std::string text;
     if (!FetchText(name, text))
         return false;
@@ -249,7 +263,8 @@ bool SettingsStore::FetchDouble(const std::string& name, double& out) const {
     return true;
 }
 
-bool SettingsStore::StoreText(const std::string& name, const std::string& value) {
+bool SettingsStore::StoreText(const std::string& name, const std::string& value)
+{
     if (!IsValidName(name)) {
         std::cerr << "Setting name \"" << name << "\" cannot be stored\n";
         return false;
@@ -261,7 +276,8 @@ bool SettingsStore::StoreText(const std::string& name, const std::string& value)
 
 bool SettingsStore::StoreInt(const std::string& name, int value) { return StoreText(name, std::to_string(value)); }
 
-bool SettingsStore::StoreDouble(const std::string& name, double value) {
+bool SettingsStore::StoreDouble(const std::string& name, double value)
+{
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return StoreText(name, std::string(text, result.ptr));

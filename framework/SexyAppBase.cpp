@@ -252,10 +252,7 @@ void SexyAppBase::RunUpdate()
         ShutDownApp();
 }
 
-void SexyAppBase::RunSmoothUpdate(float fraction)
-{
-    widgetManager->UpdateSmoothFrame(fraction);
-}
+void SexyAppBase::RunSmoothUpdate(float fraction) { widgetManager->UpdateSmoothFrame(fraction); }
 
 void SexyAppBase::DrawFrame()
 {
@@ -492,10 +489,7 @@ void SexyAppBase::OnFocusRegained()
         SetGamePaused(false);
 }
 
-void SexyAppBase::OnCloseRequest()
-{
-    RequestQuit();
-}
+void SexyAppBase::OnCloseRequest() { RequestQuit(); }
 
 void SexyAppBase::ReadSettings()
 {
@@ -555,22 +549,13 @@ void SexyAppBase::StoreFrameworkSettings(bool inProgress)
     StoreRegistryInt("WaitForVSync", waitForVSync ? 1 : 0);
 }
 
-void SexyAppBase::OnDialogButtonActivated(int dialogId, int buttonId)
-{
-    OnButtonActivated(dialogId + buttonId);
-}
+void SexyAppBase::OnDialogButtonActivated(int dialogId, int buttonId) { OnButtonActivated(dialogId + buttonId); }
 
 // ---- Widgets and errors ----
 
-void SexyAppBase::DeleteWidgetLater(Widget* widget)
-{
-    widgetManager->DeleteLater(widget);
-}
+void SexyAppBase::DeleteWidgetLater(Widget* widget) { widgetManager->DeleteLater(widget); }
 
-bool SexyAppBase::IsMainThread() const
-{
-    return std::this_thread::get_id() == mainThread;
-}
+bool SexyAppBase::IsMainThread() const { return std::this_thread::get_id() == mainThread; }
 
 void SexyAppBase::ShowErrorMessage(const std::string& text)
 {
@@ -614,10 +599,7 @@ std::vector<std::string> SexyAppBase::GetErrorMessages() const
     return errorMessages;
 }
 
-const MemoryImage& SexyAppBase::GetFrame() const
-{
-    return *frame;
-}
+const MemoryImage& SexyAppBase::GetFrame() const { return *frame; }
 
 // ---- Display and cursor ----
 
@@ -637,10 +619,7 @@ void SexyAppBase::AssignCursorImage(int index, Image* image, int hotX, int hotY)
     ++cursorGeneration;
 }
 
-void SexyAppBase::SetCustomCursorsEnabled(bool enabled)
-{
-    customCursorsEnabled = enabled;
-}
+void SexyAppBase::SetCustomCursorsEnabled(bool enabled) { customCursorsEnabled = enabled; }
 
 void SexyAppBase::SetCursorKind(int kind)
 {
@@ -653,10 +632,7 @@ void SexyAppBase::ClearDisplayCursorImage(int index)
         ++cursorGeneration;
 }
 
-void SexyAppBase::ShowSystemCursor(bool show)
-{
-    systemCursorShown = show;
-}
+void SexyAppBase::ShowSystemCursor(bool show) { systemCursorShown = show; }
 
 void SexyAppBase::WarpMouse(int x, int y)
 {
@@ -682,10 +658,7 @@ CursorState SexyAppBase::GetCursorState() const
 
 // ---- Sound ----
 
-void SexyAppBase::PlaySound(int soundId)
-{
-    soundManager->PlaySound(soundId);
-}
+void SexyAppBase::PlaySound(int soundId) { soundManager->PlaySound(soundId); }
 
 void SexyAppBase::SetMusicLevel(double level)
 {
@@ -713,35 +686,20 @@ bool SexyAppBase::FetchRegistryText(const std::string& name, std::string& out)
     return settings->FetchText(name, out);
 }
 
-bool SexyAppBase::FetchRegistryInt(const std::string& name, int& out)
-{
-    return settings->FetchInt(name, out);
-}
+bool SexyAppBase::FetchRegistryInt(const std::string& name, int& out) { return settings->FetchInt(name, out); }
 
-bool SexyAppBase::FetchRegistryDouble(const std::string& name, double& out)
-{
-    return settings->FetchDouble(name, out);
-}
+bool SexyAppBase::FetchRegistryDouble(const std::string& name, double& out) { return settings->FetchDouble(name, out); }
 
 void SexyAppBase::StoreRegistryText(const std::string& name, const std::string& value)
 {
     settings->StoreText(name, value);
 }
 
-void SexyAppBase::StoreRegistryInt(const std::string& name, int value)
-{
-    settings->StoreInt(name, value);
-}
+void SexyAppBase::StoreRegistryInt(const std::string& name, int value) { settings->StoreInt(name, value); }
 
-void SexyAppBase::StoreRegistryDouble(const std::string& name, double value)
-{
-    settings->StoreDouble(name, value);
-}
+void SexyAppBase::StoreRegistryDouble(const std::string& name, double value) { settings->StoreDouble(name, value); }
 
-bool SexyAppBase::CanOpenFile(const std::string& path) const
-{
-    return Sexy::CanOpenFile(path);
-}
+bool SexyAppBase::CanOpenFile(const std::string& path) const { return Sexy::CanOpenFile(path); }
 
 bool SexyAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer) const
 {
@@ -753,10 +711,7 @@ bool SexyAppBase::SaveBufferToPath(const Buffer& buffer, const std::string& path
     return Sexy::SaveBufferToPath(buffer, path);
 }
 
-bool SexyAppBase::DeleteFile(const std::string& path) const
-{
-    return Sexy::DeleteFile(path);
-}
+bool SexyAppBase::DeleteFile(const std::string& path) const { return Sexy::DeleteFile(path); }
 
 std::unique_ptr<MemoryImage> SexyAppBase::LoadImageFile(const std::string& path, bool /*commitBits*/) const
 {

@@ -9,7 +9,8 @@ namespace Sexy {
 namespace {
 
 // Compares pointers only, so a widget deleted meanwhile is never touched.
-bool ContainsWidget(const WidgetContainer& container, const Widget* widget) {
+bool ContainsWidget(const WidgetContainer& container, const Widget* widget)
+{
     for (const Widget* child : container.GetWidgets())
         if (child == widget || ContainsWidget(*child, widget))
             return true;
@@ -19,18 +20,21 @@ bool ContainsWidget(const WidgetContainer& container, const Widget* widget) {
 } // namespace
 
 Dialog* SexyAppBase::CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                                  const std::string& footer, int buttonMode) {
+                                  const std::string& footer, int buttonMode)
+{
     return new Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
 }
 
 Dialog* SexyAppBase::ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                                const std::string& footer, int buttonMode) {
+                                const std::string& footer, int buttonMode)
+{
     Dialog* dialog = CreateDialog(id, modal, header, lines, footer, buttonMode);
     OpenDialog(id, dialog);
     return dialog;
 }
 
-void SexyAppBase::OpenDialog(int id, Dialog* dialog) {
+void SexyAppBase::OpenDialog(int id, Dialog* dialog)
+{
     if (dialog == nullptr)
         return;
     if (Dialog* existing = FindDialog(id)) {
@@ -44,17 +48,20 @@ void SexyAppBase::OpenDialog(int id, Dialog* dialog) {
     widgetManager->RecheckHover();
 }
 
-Dialog* SexyAppBase::FindDialog(int id) const {
+Dialog* SexyAppBase::FindDialog(int id) const
+{
     const auto found =
         std::find_if(openDialogs.begin(), openDialogs.end(), [id](const OpenDialogEntry& e) { return e.id == id; });
     return found != openDialogs.end() ? found->dialog : nullptr;
 }
 
-bool SexyAppBase::IsManaged(const Widget* widget) const {
+bool SexyAppBase::IsManaged(const Widget* widget) const
+{
     return widget != nullptr && ContainsWidget(*widgetManager, widget);
 }
 
-void SexyAppBase::RemoveDialog(Dialog* dialog) {
+void SexyAppBase::RemoveDialog(Dialog* dialog)
+{
     const auto found = std::find_if(openDialogs.begin(), openDialogs.end(),
                                     [dialog](const OpenDialogEntry& e) { return e.dialog == dialog; });
     if (found == openDialogs.end())
@@ -83,7 +90,8 @@ void SexyAppBase::RemoveDialog(Dialog* dialog) {
 
 void SexyAppBase::RemoveDialogById(int id) { RemoveDialog(FindDialog(id)); }
 
-void SexyAppBase::RemoveAllDialogs() {
+void SexyAppBase::RemoveAllDialogs()
+{
     while (!openDialogs.empty())
         RemoveDialog(openDialogs.back().dialog);
 }

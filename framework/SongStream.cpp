@@ -16,8 +16,7 @@ constexpr double kFadeSnap = 1e-9;
 } // namespace
 
 SongStream::SongStream(std::unique_ptr<VorbisFile> file)
-    : file_(std::move(file)),
-      converter_(file_->Rate(), file_->Channels()),
+    : file_(std::move(file)), converter_(file_->Rate(), file_->Channels()),
       decoded_(kChunkFrames * static_cast<size_t>(file_->Channels()))
 {
 }
@@ -117,10 +116,7 @@ void SongStream::Pause()
         paused_ = true;
 }
 
-void SongStream::Resume()
-{
-    paused_ = false;
-}
+void SongStream::Resume() { paused_ = false; }
 
 void SongStream::SetVolume(double volume)
 {
@@ -158,9 +154,6 @@ void SongStream::StepFade()
         Stop();
 }
 
-double SongStream::PositionSeconds() const
-{
-    return static_cast<double>(positionFrames_) / kMixRate;
-}
+double SongStream::PositionSeconds() const { return static_cast<double>(positionFrames_) / kMixRate; }
 
 } // namespace Sexy

@@ -48,7 +48,7 @@ private:
     PcmConverter converter_;
     std::vector<int16_t> decoded_;
     bool endOfData_ = false;
-    int64_t positionFrames_ = 0;  // at the mix rate
+    int64_t positionFrames_ = 0; // at the mix rate
 
     bool playing_ = false;
     bool paused_ = false;

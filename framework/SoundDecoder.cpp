@@ -40,7 +40,8 @@ bool DecodeOgg(std::vector<uint8_t> bytes, PcmSound& out, std::string& error)
             converter.Push(chunk.data(), static_cast<size_t>(frames));
         size_t pulled = 0;
         while ((pulled = converter.Pull(converted.data(), converted.size() / kMixChannels)) > 0)
-            out.samples.insert(out.samples.end(), converted.begin(), converted.begin() + static_cast<std::ptrdiff_t>(pulled * kMixChannels));
+            out.samples.insert(out.samples.end(), converted.begin(),
+                               converted.begin() + static_cast<std::ptrdiff_t>(pulled * kMixChannels));
         if (frames == 0)
             return true;
     }

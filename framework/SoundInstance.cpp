@@ -9,24 +9,12 @@ SoundInstance::SoundInstance(SoundManager& manager, int slot, int soundId, std::
 {
 }
 
-bool SoundInstance::Play(bool looping, bool autoRelease)
-{
-    return manager_.PlayInstance(*this, looping, autoRelease);
-}
+bool SoundInstance::Play(bool looping, bool autoRelease) { return manager_.PlayInstance(*this, looping, autoRelease); }
 
-void SoundInstance::Stop()
-{
-    manager_.StopInstance(*this);
-}
+void SoundInstance::Stop() { manager_.StopInstance(*this); }
 
-bool SoundInstance::IsPlaying() const
-{
-    return manager_.IsInstancePlaying(*this);
-}
+bool SoundInstance::IsPlaying() const { return manager_.IsInstancePlaying(*this); }
 
-void SoundInstance::Release()
-{
-    manager_.ReleaseInstance(slot_);
-}
+void SoundInstance::Release() { manager_.ReleaseInstance(slot_); }
 
 } // namespace Sexy

@@ -32,7 +32,7 @@ private:
     SoundManager& manager_;
     const int slot_;
     const int soundId_;
-    std::shared_ptr<const PcmSound> sound_;  // null once the sound has been released
+    std::shared_ptr<const PcmSound> sound_; // null once the sound has been released
     bool autoRelease_ = false;
 };
 

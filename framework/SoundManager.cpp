@@ -10,10 +10,7 @@
 
 namespace Sexy {
 
-SoundManager::SoundManager(Mixer& mixer) : mixer_(mixer)
-{
-    ApplyGain();
-}
+SoundManager::SoundManager(Mixer& mixer) : mixer_(mixer) { ApplyGain(); }
 
 SoundManager::~SoundManager()
 {
@@ -108,10 +105,7 @@ bool SoundManager::PlayInstance(SoundInstance& instance, bool looping, bool auto
     return true;
 }
 
-void SoundManager::StopInstance(const SoundInstance& instance)
-{
-    mixer_.StopVoice(instance.slot_);
-}
+void SoundManager::StopInstance(const SoundInstance& instance) { mixer_.StopVoice(instance.slot_); }
 
 bool SoundManager::IsInstancePlaying(const SoundInstance& instance) const
 {
@@ -191,10 +185,7 @@ bool SoundManager::IsMuted() const
     return muted_;
 }
 
-void SoundManager::ApplyGain()
-{
-    mixer_.SetEffectsGain(muted_ ? 0.0f : static_cast<float>(volume_));
-}
+void SoundManager::ApplyGain() { mixer_.SetEffectsGain(muted_ ? 0.0f : static_cast<float>(volume_)); }
 
 void SoundManager::SetRecordStartedSounds(bool record)
 {

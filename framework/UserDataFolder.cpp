@@ -17,12 +17,14 @@ namespace {
 std::mutex gUserDataMutex;
 std::string gUserDataFolder;
 
-std::string Environment(const char* name) {
+std::string Environment(const char* name)
+{
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-std::string HomeFolder() {
+std::string HomeFolder()
+{
     std::string home = Environment("HOME");
     if (!home.empty())
         return home;
@@ -35,7 +37,8 @@ std::string HomeFolder() {
 }
 
 // $variable when set and not empty, else ~/fallback; empty when there is no home either.
-std::string XdgBase(const char* variable, const char* fallback) {
+std::string XdgBase(const char* variable, const char* fallback)
+{
     std::string base = Environment(variable);
     if (!base.empty())
         return base;
@@ -43,7 +46,8 @@ std::string XdgBase(const char* variable, const char* fallback) {
     return home.empty() ? std::string() : home + "/" + fallback;
 }
 
-std::string WithTrailingSlash(std::string folder) {
+std::string WithTrailingSlash(std::string folder)
+{
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
@@ -55,7 +59,8 @@ bool IsUsableFolderName(const std::string& name) { return !name.empty() && name 
 } // namespace
 
 std::string FindUserDataFolder(const std::string& companyName, const std::string& productName,
-                               const std::string& userDir) {
+                               const std::string& userDir)
+{
     std::string folder = userDir;
     if (folder.empty())
         folder = Environment("SEXY_USERDATA_DIR");
@@ -78,19 +83,22 @@ std::string FindUserDataFolder(const std::string& companyName, const std::string
 }
 
 std::string SetupUserDataFolder(const std::string& companyName, const std::string& productName,
-                                const std::string& userDir) {
+                                const std::string& userDir)
+{
     std::string folder = FindUserDataFolder(companyName, productName, userDir);
     const std::lock_guard lock(gUserDataMutex);
     gUserDataFolder = folder;
     return folder;
 }
 
-std::string GetUserDataFolder() {
+std::string GetUserDataFolder()
+{
     const std::lock_guard lock(gUserDataMutex);
     return gUserDataFolder;
 }
 
-std::string GetSettingsFilePath(const std::string& registryKey, const std::string& userDir) {
+std::string GetSettingsFilePath(const std::string& registryKey, const std::string& userDir)
+{
     if (!userDir.empty())
         return WithTrailingSlash(userDir) + "settings.conf";
     std::string folder = Environment("SEXY_CONFIG_DIR");

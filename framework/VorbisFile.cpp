@@ -45,19 +45,21 @@ int SeekBytes(void* source, ogg_int64_t offset, int whence)
     return 0;
 }
 
-long TellBytes(void* source)
-{
-    return static_cast<long>(static_cast<MemorySource*>(source)->position);
-}
+long TellBytes(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->position); }
 
 const char* DescribeOpenError(int code)
 {
     switch (code) {
-    case OV_ENOTVORBIS: return "not Ogg Vorbis data, or damaged";
-    case OV_EBADHEADER: return "damaged Vorbis header";
-    case OV_EVERSION: return "unsupported Vorbis version";
-    case OV_EREAD: return "read error";
-    default: return "damaged or truncated Ogg data";
+    case OV_ENOTVORBIS:
+        return "not Ogg Vorbis data, or damaged";
+    case OV_EBADHEADER:
+        return "damaged Vorbis header";
+    case OV_EVERSION:
+        return "unsupported Vorbis version";
+    case OV_EREAD:
+        return "read error";
+    default:
+        return "damaged or truncated Ogg data";
     }
 }
 
@@ -121,9 +123,6 @@ long VorbisFile::Read(int16_t* out, long maxFrames)
     return -1;
 }
 
-bool VorbisFile::SeekFrame(int64_t frame)
-{
-    return ov_pcm_seek(&state_->file, frame) == 0;
-}
+bool VorbisFile::SeekFrame(int64_t frame) { return ov_pcm_seek(&state_->file, frame) == 0; }
 
 } // namespace Sexy

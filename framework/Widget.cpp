@@ -19,15 +19,9 @@ void Widget::SetBounds(int left, int top, int w, int h)
     height = h;
 }
 
-void Widget::SetVisible(bool isVisible)
-{
-    visible = isVisible;
-}
+void Widget::SetVisible(bool isVisible) { visible = isVisible; }
 
-void Widget::SetDisabled(bool isDisabled)
-{
-    disabled = isDisabled;
-}
+void Widget::SetDisabled(bool isDisabled) { disabled = isDisabled; }
 
 void Widget::OnKeyDown(int key)
 {

@@ -25,10 +25,7 @@ void WidgetContainer::Update()
     UpdateChildren();
 }
 
-void WidgetContainer::UpdateSmooth(float fraction)
-{
-    UpdateSmoothChildren(fraction);
-}
+void WidgetContainer::UpdateSmooth(float fraction) { UpdateSmoothChildren(fraction); }
 
 void WidgetContainer::UpdateChildren()
 {
@@ -58,10 +55,7 @@ bool WidgetContainer::HasWidgetAddedBy(const Widget* widget, std::uint64_t stamp
     return HasWidget(widget) && widget->addedStamp <= stamp;
 }
 
-std::uint64_t WidgetContainer::CurrentAddStamp()
-{
-    return gAddStamp;
-}
+std::uint64_t WidgetContainer::CurrentAddStamp() { return gAddStamp; }
 
 void WidgetContainer::AddWidget(Widget* widget)
 {

@@ -85,8 +85,7 @@ void WidgetManager::DrawScreen(const Graphics& screen)
     }
 }
 
-int Widget::DrawWrappedText(Graphics* g, const std::string& text, const Rect& rect, int lineSpacing,
-                            int justification)
+int Widget::DrawWrappedText(Graphics* g, const std::string& text, const Rect& rect, int lineSpacing, int justification)
 {
     const Font* font = g != nullptr ? g->GetFont() : nullptr;
     if (font == nullptr)

@@ -56,10 +56,7 @@ Widget* FindIn(Widget* widget, int px, int py, Point* rel)
 
 } // namespace
 
-WidgetManager::DispatchScope::DispatchScope(WidgetManager& m) : manager(m)
-{
-    ++manager.dispatchDepth;
-}
+WidgetManager::DispatchScope::DispatchScope(WidgetManager& m) : manager(m) { ++manager.dispatchDepth; }
 
 WidgetManager::DispatchScope::~DispatchScope()
 {
@@ -228,10 +225,7 @@ void WidgetManager::RecheckHover()
     SetOver(hit);
 }
 
-bool WidgetManager::WantsHandCursor() const
-{
-    return overWidget != nullptr && overWidget->handCursor;
-}
+bool WidgetManager::WantsHandCursor() const { return overWidget != nullptr && overWidget->handCursor; }
 
 int WidgetManager::ButtonBit(int clickCount)
 {

@@ -81,7 +81,7 @@ void LogoScreen::Finish()
 {
     WidgetContainer* const parent = GetParent();
     if (parent == nullptr)
-        return;  // already finished in this update
+        return; // already finished in this update
     parent->RemoveWidget(this);
     if (!app->logos.empty())
         app->logos.erase(app->logos.begin());

@@ -24,12 +24,12 @@ public:
     void Finish();
 
     GameApp* app;
-    std::unique_ptr<MemoryImage> logoImage;  // null when the picture is missing
+    std::unique_ptr<MemoryImage> logoImage; // null when the picture is missing
     float alpha = 0.0f;
     bool fadingIn = true;
     float alphaStep = 5.0f;
     int holdTime = 1500;
-    unsigned holdStart = 0;  // tick when full opacity was reached; 0 while not holding
+    unsigned holdStart = 0; // tick when full opacity was reached; 0 while not holding
 };
 
 } // namespace Sexy

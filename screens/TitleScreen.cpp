@@ -18,9 +18,7 @@ constexpr int kVersionMargin = 20;
 
 } // namespace
 
-TitleScreen::TitleScreen(GameApp* application) : app(application)
-{
-}
+TitleScreen::TitleScreen(GameApp* application) : app(application) {}
 
 TitleScreen::~TitleScreen() = default;
 

@@ -14,7 +14,8 @@ namespace Sexy {
 namespace {
 
 // Reads the file as text mode on Windows would: a carriage return before a line feed is dropped.
-bool ReadTextFile(const std::string& path, std::string& text) {
+bool ReadTextFile(const std::string& path, std::string& text)
+{
     std::ifstream file(ResolvePath(path), std::ios::binary);
     if (!file)
         return false;
@@ -40,7 +41,8 @@ class CellReader {
 public:
     explicit CellReader(const std::string& text) : text(text) {}
 
-    int CountDelimiters(char delimiter) {
+    int CountDelimiters(char delimiter)
+    {
         int n = 1;
         for (;;) {
             if (failed || pos >= text.size()) {
@@ -56,12 +58,14 @@ public:
     }
 
     // A stream that has failed cannot seek back.
-    void Rewind() {
+    void Rewind()
+    {
         if (!failed)
             pos = 0;
     }
 
-    std::string ReadCell(char terminator) {
+    std::string ReadCell(char terminator)
+    {
         if (atEnd || failed) {
             failed = true;
             return {};
@@ -98,17 +102,19 @@ private:
     bool overflowed = false;
 };
 
-std::string ReadCheckedCell(CellReader& reader, char terminator, const std::string& fileName) {
+std::string ReadCheckedCell(CellReader& reader, char terminator, const std::string& fileName)
+{
     std::string cell = reader.ReadCell(terminator);
     if (reader.Overflowed())
-        throw std::runtime_error("A cell is longer than 1023 characters!\nDetails: " + fileName +
-                                 ", line " + std::to_string(reader.Line()));
+        throw std::runtime_error("A cell is longer than 1023 characters!\nDetails: " + fileName + ", line " +
+                                 std::to_string(reader.Line()));
     return cell;
 }
 
 } // namespace
 
-double ParseTableNumber(const std::string& text) {
+double ParseTableNumber(const std::string& text)
+{
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
@@ -142,7 +148,8 @@ double ParseTableNumber(const std::string& text) {
     return negative ? -value : value;
 }
 
-bool DataTable::Open(const std::string& name, int32_t flags) {
+bool DataTable::Open(const std::string& name, int32_t flags)
+{
     fileName = name;
     dwReadFlags = flags;
     std::string text;
@@ -162,7 +169,8 @@ bool DataTable::Open(const std::string& name, int32_t flags) {
     return true;
 }
 
-void DataTable::Parse(const std::string& text) {
+void DataTable::Parse(const std::string& text)
+{
     if (!(dwReadFlags & RF_KEEP_CONTENTS))
         Clear();
     const char delim = delimiter.empty() ? ';' : delimiter[0];
@@ -203,7 +211,8 @@ void DataTable::Parse(const std::string& text) {
     } while (!reader.AtEnd());
 }
 
-double DataTable::GetData(int column, int row) {
+double DataTable::GetData(int column, int row)
+{
     if (!(dwReadFlags & RF_READ_AS_DOUBLE)) {
         lastError = DATATABLE_ERROR_TEXTS[4];
         return DATATABLE_BAD_NUMBER;
@@ -218,7 +227,8 @@ double DataTable::GetData(int column, int row) {
     return DATATABLE_BAD_NUMBER;
 }
 
-int DataTable::GetString(std::string& out, int column, int row) {
+int DataTable::GetString(std::string& out, int column, int row)
+{
     if (!(dwReadFlags & READ_AS_STRING)) {
         lastError = DATATABLE_ERROR_TEXTS[3];
         return -1;
@@ -235,7 +245,8 @@ int DataTable::GetString(std::string& out, int column, int row) {
     return -1;
 }
 
-double DataTable::GetDataByName(const std::string& header, int row) {
+double DataTable::GetDataByName(const std::string& header, int row)
+{
     const int column = FindColumn(header);
     if (column < 0) {
         lastError = DATATABLE_ERROR_TEXTS[5];
@@ -244,19 +255,22 @@ double DataTable::GetDataByName(const std::string& header, int row) {
     return GetData(column, row);
 }
 
-int DataTable::FindColumn(const std::string& header) const {
+int DataTable::FindColumn(const std::string& header) const
+{
     const auto it = std::find(headers.begin(), headers.end(), header);
     return it == headers.end() ? -1 : static_cast<int>(it - headers.begin());
 }
 
-int DataTable::GetRowCount(int column) const {
+int DataTable::GetRowCount(int column) const
+{
     const auto index = static_cast<std::size_t>(column);
     if (dwReadFlags & RF_READ_AS_DOUBLE)
         return static_cast<int>(numberColumns.at(index).size());
     return static_cast<int>(stringColumns.at(index).size());
 }
 
-void DataTable::Clear() {
+void DataTable::Clear()
+{
     lastError.clear();
     headers.clear();
     stringColumns.clear();

@@ -12,14 +12,16 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
 // A text made only of blanks is left as it is here; the right trim empties it.
-std::string TrimLeft(const std::string& text) {
+std::string TrimLeft(const std::string& text)
+{
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
         ++i;
     return i == text.size() ? text : text.substr(i);
 }
 
-std::string TrimRight(const std::string& text) {
+std::string TrimRight(const std::string& text)
+{
     std::size_t end = text.size();
     while (end > 0 && IsBlank(text[end - 1]))
         --end;
@@ -28,7 +30,8 @@ std::string TrimRight(const std::string& text) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -39,56 +42,65 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
-void CStdStringValue::SetFromText(const std::string& text) {
+void CStdStringValue::SetFromText(const std::string& text)
+{
     *target = text;
     if (!Validate())
         throw CException(INI_ERROR_INVALID_VALUE, 0);
 }
 
-std::string CStdStringValue::GetAsText() const {
+std::string CStdStringValue::GetAsText() const
+{
     if (!Validate())
         throw CException(INI_ERROR_INVALID_VALUE, 0);
     return *target;
 }
 
-bool CStdStringValue::Validate() const {
+bool CStdStringValue::Validate() const
+{
     if (target->size() > maxLength)
         return false;
     return allowEmpty || !target->empty();
 }
 
-CParameter& CSection::AddParameter(const std::string& parameterName, std::unique_ptr<CCommonValue> value) {
+CParameter& CSection::AddParameter(const std::string& parameterName, std::unique_ptr<CCommonValue> value)
+{
     parameters.push_back(std::make_unique<CParameter>(parameterName, std::move(value)));
     return *parameters.back();
 }
 
-CParameter* CSection::FindParameter(const std::string& parameterName) const {
+CParameter* CSection::FindParameter(const std::string& parameterName) const
+{
     for (const auto& parameter : parameters)
         if (EqualIgnoringCase(parameter->name, parameterName))
             return parameter.get();
     return nullptr;
 }
 
-CSection& CParser::AddSection() {
+CSection& CParser::AddSection()
+{
     sections.push_back(std::make_unique<CSection>());
     return *sections.back();
 }
 
-CSection* CParser::FindSection(const std::string& sectionName) const {
+CSection* CParser::FindSection(const std::string& sectionName) const
+{
     for (const auto& section : sections)
         if (EqualIgnoringCase(section->name, sectionName))
             return section.get();
     return nullptr;
 }
 
-void CParser::Load(const std::string& path) {
+void CParser::Load(const std::string& path)
+{
     std::ifstream file(Sexy::ResolvePath(path), std::ios::binary);
     if (!file)
         throw CException(INI_ERROR_OPEN, errno);
     Parse(file);
 }
 
-void CParser::SetParameterFromLine(CSection& section, const std::string& line) {
+void CParser::SetParameterFromLine(CSection& section, const std::string& line)
+{
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos || equals == 0)
         throw CException(INI_ERROR_SYNTAX, 0);
@@ -108,7 +120,8 @@ void CParser::SetParameterFromLine(CSection& section, const std::string& line) {
     parameter->isSet = true;
 }
 
-void CParser::Parse(std::istream& in) {
+void CParser::Parse(std::istream& in)
+{
     for (const auto& section : sections)
         for (const auto& parameter : section->parameters)
             parameter->isSet = false;

@@ -59,7 +59,9 @@ public:
 
 class CParameter {
 public:
-    CParameter(std::string name, std::unique_ptr<CCommonValue> value) : name(std::move(name)), value(std::move(value)) {}
+    CParameter(std::string name, std::unique_ptr<CCommonValue> value) : name(std::move(name)), value(std::move(value))
+    {
+    }
     virtual ~CParameter() = default;
 
     std::string name;

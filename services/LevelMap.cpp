@@ -22,19 +22,22 @@ class Tokens {
 public:
     explicit Tokens(const std::string& text) : in(text) {}
 
-    bool AtEnd() {
+    bool AtEnd()
+    {
         in >> std::ws;
         return in.eof();
     }
 
-    std::string Word(const char* what) {
+    std::string Word(const char* what)
+    {
         std::string word;
         if (!(in >> word))
             throw MapError(std::string("the file ends before the ") + what);
         return word;
     }
 
-    int32_t Int(const char* what) {
+    int32_t Int(const char* what)
+    {
         const std::string word = Word(what);
         int32_t value = 0;
         const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -44,7 +47,8 @@ public:
     }
 
     // Nothing is reserved by a count, so a huge one just runs into the end of the file.
-    int32_t Count(const char* what) {
+    int32_t Count(const char* what)
+    {
         const int32_t n = Int(what);
         if (n < 0)
             throw MapError(std::string("negative ") + what);
@@ -55,7 +59,8 @@ private:
     std::istringstream in;
 };
 
-void CheckCell(int32_t cell, int32_t cells, const char* what) {
+void CheckCell(int32_t cell, int32_t cells, const char* what)
+{
     if (cell < 0 || cell >= cells)
         throw MapError(std::string(what) + " " + std::to_string(cell) + " lies outside the map's " +
                        std::to_string(cells) + " cells");
@@ -66,7 +71,8 @@ void CheckCell(int32_t cell, int32_t cells, const char* what) {
 LevelMap::LevelMap() = default;
 LevelMap::~LevelMap() = default;
 
-bool LevelMap::ReadFile(const std::string& path, std::string& error) {
+bool LevelMap::ReadFile(const std::string& path, std::string& error)
+{
     roadPath.clear();
     spawnCells.clear();
     cellTypes.clear();

@@ -11,27 +11,27 @@ class MemoryImage;
 
 struct MapMarker {
     int32_t cell = 0;
-    int32_t x = 0;  // top-left corner, pixels
+    int32_t x = 0; // top-left corner, pixels
     int32_t y = 0;
-    int32_t kind = 0;  // bonus kind
+    int32_t kind = 0; // bonus kind
 };
 
 struct MapObjectRecord {
-    int32_t cell = 0;  // drawn when the Board draws this cell
-    int32_t x = 0;     // top-left corner, pixels
+    int32_t cell = 0; // drawn when the Board draws this cell
+    int32_t x = 0;    // top-left corner, pixels
     int32_t y = 0;
-    std::string name;  // image under "media/misc/"
+    std::string name; // image under "media/misc/"
     int32_t frameCount = 1;
-    int32_t idlePauseMax = 0;  // ms; 0 or less loops without pause
+    int32_t idlePauseMax = 0; // ms; 0 or less loops without pause
     int32_t frameInterval = 0;
     int32_t repeatMax = 0;
-    int32_t type = 0;  // 19 bugaboo, 20 gun, 21 sun, 22 dragon lair, else a decoration
+    int32_t type = 0; // 19 bugaboo, 20 gun, 21 sun, 22 dragon lair, else a decoration
 };
 
 struct MapSpot {
     int32_t x = 0;
     int32_t y = 0;
-    int32_t facing = 0;  // 0 draws the person mirrored
+    int32_t facing = 0; // 0 draws the person mirrored
     int32_t jitterX = 0;
     int32_t jitterY = 0;
     int32_t cell = 0;
@@ -74,7 +74,7 @@ public:
     int Rows() const { return height / kCellSize; }
 
     std::vector<MapMarker> markers;
-    int32_t dragonCell = -1;  // -1: no dragon
+    int32_t dragonCell = -1; // -1: no dragon
     int32_t dragonX = 0;
     int32_t dragonY = 0;
     std::vector<MapObjectRecord> objects;

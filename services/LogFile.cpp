@@ -7,16 +7,22 @@ namespace Sexy {
 
 namespace {
 
-const char* LevelTag(int level) {
+const char* LevelTag(int level)
+{
     switch (level) {
-    case LOG_INFO: return "[INFO] ";
-    case LOG_WARNING: return "[WARNING] ";
-    case LOG_ERROR: return "[ERROR] ";
-    default: return "";
+    case LOG_INFO:
+        return "[INFO] ";
+    case LOG_WARNING:
+        return "[WARNING] ";
+    case LOG_ERROR:
+        return "[ERROR] ";
+    default:
+        return "";
     }
 }
 
-std::string TimeStamp() {
+std::string TimeStamp()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -29,7 +35,8 @@ std::string TimeStamp() {
 
 LogFile::~LogFile() { Close(); }
 
-void LogFile::Open(const std::string& path) {
+void LogFile::Open(const std::string& path)
+{
     const std::lock_guard lock(mutex);
     stream.close();
     stream.clear();
@@ -41,13 +48,15 @@ void LogFile::Open(const std::string& path) {
     stream.flush();
 }
 
-void LogFile::Close() {
+void LogFile::Close()
+{
     const std::lock_guard lock(mutex);
     if (stream.is_open())
         stream.close();
 }
 
-void LogFile::WriteLine(const std::string& line) {
+void LogFile::WriteLine(const std::string& line)
+{
     if (!opened) {
         std::cerr << line;
         earlyLines.push_back(line);
@@ -57,7 +66,8 @@ void LogFile::WriteLine(const std::string& line) {
     stream.flush();
 }
 
-void LogMessage(const std::string& text, int level, LogFile& log) {
+void LogMessage(const std::string& text, int level, LogFile& log)
+{
     const std::lock_guard lock(log.mutex);
     if (level == LOG_ERROR && text == log.lastMessage)
         return;

@@ -19,7 +19,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kFullTurn = 6.283185307179586;
 
-bool HasHeaders(DataTable& table, std::initializer_list<const char*> headers) {
+bool HasHeaders(DataTable& table, std::initializer_list<const char*> headers)
+{
     for (const char* header : headers) {
         if (table.FindColumn(header) < 0) {
             table.lastError = std::string(DATATABLE_ERROR_TEXTS[5]) + "\nDetails: " + header + " in " + table.fileName;
@@ -33,19 +34,25 @@ int Cell(DataTable& table, const char* header, int row) { return TruncateToInt(t
 
 } // namespace
 
-void OrbitItem::Advance(double elapsed) {
+void OrbitItem::Advance(double elapsed)
+{
     angle += elapsed * speed;
     if (std::fabs(angle) >= kFullTurn)
         angle = 0.0;
 }
 
-bool OrbitDecoration::CheckItemTable(DataTable& table) { return HasHeaders(table, {"@Image", "Axis", "Speed", "Radius"}); }
+bool OrbitDecoration::CheckItemTable(DataTable& table)
+{
+    return HasHeaders(table, {"@Image", "Axis", "Speed", "Radius"});
+}
 
-bool OrbitDecoration::CheckRectangleTable(DataTable& table) {
+bool OrbitDecoration::CheckRectangleTable(DataTable& table)
+{
     return HasHeaders(table, {"@Image", "Left", "Top", "Width", "Height"});
 }
 
-OrbitDecoration& OrbitDecoration::LoadFromTable(DataTable& table) {
+OrbitDecoration& OrbitDecoration::LoadFromTable(DataTable& table)
+{
     const bool itemTable = items.empty();
     if (!(itemTable ? CheckItemTable(table) : CheckRectangleTable(table)))
         return *this;
@@ -73,12 +80,14 @@ OrbitDecoration& OrbitDecoration::LoadFromTable(DataTable& table) {
     return *this;
 }
 
-void OrbitDecoration::Advance(double elapsed) {
+void OrbitDecoration::Advance(double elapsed)
+{
     for (OrbitItem& item : items)
         item.Advance(elapsed);
 }
 
-void OrbitDecoration::Draw(Graphics& g, bool rotated) const {
+void OrbitDecoration::Draw(Graphics& g, bool rotated) const
+{
     if (!image)
         return;
     for (const OrbitItem& item : items) {

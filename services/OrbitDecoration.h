@@ -10,9 +10,9 @@ class Graphics;
 class Image;
 
 struct OrbitItem {
-    int32_t imageIndex = 0;  // the "@Image" number linking the item to its rectangle row
-    double angle = 0.0;      // radians; 0 points right, growing clockwise on screen
-    double speed = 0.0;      // radians per unit of elapsed time
+    int32_t imageIndex = 0; // the "@Image" number linking the item to its rectangle row
+    double angle = 0.0;     // radians; 0 points right, growing clockwise on screen
+    double speed = 0.0;     // radians per unit of elapsed time
     int32_t radius = 0;
     int32_t sourceLeft = 0;
     int32_t sourceTop = 0;
@@ -39,7 +39,7 @@ public:
 
     int32_t centreX = 0;
     int32_t centreY = 0;
-    const Image* image = nullptr;  // not owned; none draws nothing
+    const Image* image = nullptr; // not owned; none draws nothing
     std::vector<OrbitItem> items;
 };
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr float kHalfPi = 1.5707963705062866f;
 
-std::vector<Point> ToPoints(const std::vector<ParticlePoint>& points) {
+std::vector<Point> ToPoints(const std::vector<ParticlePoint>& points)
+{
     std::vector<Point> out;
     out.reserve(points.size());
     for (const ParticlePoint& p : points)
@@ -24,7 +25,8 @@ std::vector<Point> ToPoints(const std::vector<ParticlePoint>& points) {
     return out;
 }
 
-bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
+bool ReadWholeFile(const std::string& fileName, std::string& bytes)
+{
     ResourceFile file;
     if (!file.Open(fileName))
         return false;
@@ -38,21 +40,27 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
 }
 
 // A channel that starts at `start` and may lie up to `variation` of the way towards `end`.
-float Varied(float start, float end, float variation) { return GetParticleRandom(start, start + (end - start) * variation); }
+float Varied(float start, float end, float variation)
+{
+    return GetParticleRandom(start, start + (end - start) * variation);
+}
 
 } // namespace
 
-ParticleEmitter::ParticleEmitter(const std::string& fileName, Image* defaultImage) {
+ParticleEmitter::ParticleEmitter(const std::string& fileName, Image* defaultImage)
+{
     std::string bytes;
     if (ReadWholeFile(fileName, bytes))
         Load(ReadParticleDefinition(bytes), defaultImage);
 }
 
-ParticleEmitter::ParticleEmitter(const ParticleDefinition& definition, Image* defaultImage) {
+ParticleEmitter::ParticleEmitter(const ParticleDefinition& definition, Image* defaultImage)
+{
     Load(definition, defaultImage);
 }
 
-void ParticleEmitter::Load(const ParticleDefinition& definition, Image* defaultImage) {
+void ParticleEmitter::Load(const ParticleDefinition& definition, Image* defaultImage)
+{
     image = defaultImage;
     params = definition.params;
     clipPolygon = ToPoints(definition.clipPolygon);
@@ -77,13 +85,15 @@ void ParticleEmitter::Load(const ParticleDefinition& definition, Image* defaultI
 
 ParticleEmitter::~ParticleEmitter() = default;
 
-void ParticleEmitter::Start(float x, float y) {
+void ParticleEmitter::Start(float x, float y)
+{
     age = kStopped;
     SetPosition(x, y);
     age = params.lifetime == kEndless ? kEndless : 0.0f;
 }
 
-void ParticleEmitter::SetPosition(float x, float y) {
+void ParticleEmitter::SetPosition(float x, float y)
+{
     if (IsStopped()) {
         previousX = x;
         previousY = y;
@@ -95,7 +105,8 @@ void ParticleEmitter::SetPosition(float x, float y) {
     currentY = y;
 }
 
-void ParticleEmitter::Update(float dt) {
+void ParticleEmitter::Update(float dt)
+{
     if (age >= 0.0f) {
         age += dt;
         if (age >= params.lifetime)
@@ -143,7 +154,8 @@ void ParticleEmitter::Update(float dt) {
 }
 
 // The random numbers are drawn in a fixed order, so that a run repeats exactly.
-void ParticleEmitter::Emit() {
+void ParticleEmitter::Emit()
+{
     Particle& p = particles[particleCount];
     p.age = 0.0f;
     p.life = GetParticleRandom(params.lifeMin, params.lifeMax);
@@ -185,14 +197,15 @@ void ParticleEmitter::Emit() {
 }
 
 // Winding number of the polygon closed by its first point.
-bool ParticleEmitter::InsideClip(int x, int y) const {
+bool ParticleEmitter::InsideClip(int x, int y) const
+{
     int winding = 0;
     const std::size_t n = clipPolygon.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Point& v0 = clipPolygon[i];
         const Point& v1 = clipPolygon[(i + 1) % n];
-        const int64_t side = int64_t{v1.x - int64_t{v0.x}} * (y - int64_t{v0.y}) -
-                             int64_t{x - int64_t{v0.x}} * (v1.y - int64_t{v0.y});
+        const int64_t side =
+            int64_t{v1.x - int64_t{v0.x}} * (y - int64_t{v0.y}) - int64_t{x - int64_t{v0.x}} * (v1.y - int64_t{v0.y});
         if (v0.y <= y && v1.y > y && side > 0)
             ++winding;
         else if (v0.y > y && v1.y <= y && side < 0)
@@ -201,7 +214,8 @@ bool ParticleEmitter::InsideClip(int x, int y) const {
     return winding != 0;
 }
 
-void ParticleEmitter::Draw(Graphics& g) const {
+void ParticleEmitter::Draw(Graphics& g) const
+{
     if (!image)
         return;
     const int oldBlendMode = g.GetBlendMode();
@@ -232,8 +246,9 @@ void ParticleEmitter::Draw(Graphics& g) const {
                 g.DrawImageTransformed(image, transform, p.x, p.y);
         } else {
             // Software additive drawing is stretched, without rotation.
-            g.DrawImageStretched(image, TruncateToInt(p.x - width * p.size / 2), TruncateToInt(p.y - height * p.size / 2),
-                                 TruncateToInt(width * p.size), TruncateToInt(height * p.size));
+            g.DrawImageStretched(image, TruncateToInt(p.x - width * p.size / 2),
+                                 TruncateToInt(p.y - height * p.size / 2), TruncateToInt(width * p.size),
+                                 TruncateToInt(height * p.size));
         }
     }
 

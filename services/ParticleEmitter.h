@@ -17,11 +17,11 @@ class MemoryImage;
 
 struct Particle {
     float x = 0, y = 0;
-    float vx = 0, vy = 0;  // pixels per step
-    float gravity = 0;     // added to vy, per second
+    float vx = 0, vy = 0; // pixels per step
+    float gravity = 0;    // added to vy, per second
     float radial = 0;
     float tangential = 0;
-    float spin = 0;        // radians per second of age
+    float spin = 0; // radians per second of age
     float spinChange = 0;
     float size = 0;
     float sizeChange = 0;
@@ -59,14 +59,14 @@ public:
 
     bool IsStopped() const { return age == kStopped; }
 
-    Image* image = nullptr;  // owned when it came from the file's image record
+    Image* image = nullptr; // owned when it came from the file's image record
     ParticleParams params;
     std::vector<Point> clipPolygon;
     std::vector<Point> pathPoints;
     uint8_t additive = 0;
     std::string imageName;
     int32_t pathMode = 0;
-    float age = kStopped;  // seconds since start; kEndless running without end; kStopped
+    float age = kStopped; // seconds since start; kEndless running without end; kStopped
     float emissionResidue = 0;
     float previousX = 0, previousY = 0;
     float currentX = 0, currentY = 0;

@@ -15,14 +15,16 @@ public:
 
     std::size_t Left() const { return bytes.size() - pos; }
 
-    bool Byte(uint8_t& out) {
+    bool Byte(uint8_t& out)
+    {
         if (Left() < 1)
             return false;
         out = static_cast<uint8_t>(bytes[pos++]);
         return true;
     }
 
-    bool Int(int32_t& out) {
+    bool Int(int32_t& out)
+    {
         if (Left() < 4)
             return false;
         uint32_t v = 0;
@@ -33,7 +35,8 @@ public:
         return true;
     }
 
-    bool Float(float& out) {
+    bool Float(float& out)
+    {
         int32_t bits = 0;
         if (!Int(bits))
             return false;
@@ -41,7 +44,8 @@ public:
         return true;
     }
 
-    std::string_view Take(std::size_t n) {
+    std::string_view Take(std::size_t n)
+    {
         const std::string_view part = bytes.substr(pos, n);
         pos += part.size();
         return part;
@@ -57,7 +61,8 @@ private:
 class ByteWriter {
 public:
     void Byte(uint8_t v) { out += static_cast<char>(v); }
-    void Int(int32_t v) {
+    void Int(int32_t v)
+    {
         const auto u = static_cast<uint32_t>(v);
         for (int i = 0; i < 4; ++i)
             out += static_cast<char>((u >> (8 * i)) & 0xFF);
@@ -69,8 +74,8 @@ public:
 };
 
 // The block's layout by offset; the byte at 28 is followed by 3 bytes of padding.
-template <typename Visitor>
-void VisitBlock(ParticleParams& p, Visitor&& visit) {
+template <typename Visitor> void VisitBlock(ParticleParams& p, Visitor&& visit)
+{
     visit(4, p.emissionRate);
     visit(8, p.lifetime);
     visit(12, p.lifeMin);
@@ -100,7 +105,8 @@ void VisitBlock(ParticleParams& p, Visitor&& visit) {
     visit(124, p.alphaVariation);
 }
 
-void ReadPoints(ByteReader& in, std::vector<ParticlePoint>& points) {
+void ReadPoints(ByteReader& in, std::vector<ParticlePoint>& points)
+{
     int32_t n = 0;
     if (!in.Int(n) || n <= 0)
         return;
@@ -113,7 +119,8 @@ void ReadPoints(ByteReader& in, std::vector<ParticlePoint>& points) {
     }
 }
 
-void WritePoints(ByteWriter& out, uint8_t tag, const std::vector<ParticlePoint>& points) {
+void WritePoints(ByteWriter& out, uint8_t tag, const std::vector<ParticlePoint>& points)
+{
     if (points.empty())
         return;
     out.Byte(tag);
@@ -126,7 +133,8 @@ void WritePoints(ByteWriter& out, uint8_t tag, const std::vector<ParticlePoint>&
 
 } // namespace
 
-ParticleDefinition ReadParticleDefinition(std::string_view bytes) {
+ParticleDefinition ReadParticleDefinition(std::string_view bytes)
+{
     ParticleDefinition def;
     ByteReader block(bytes.substr(0, ParticleDefinition::kBlockSize));
     VisitBlock(def.params, [&](std::size_t offset, auto& field) {
@@ -189,7 +197,8 @@ ParticleDefinition ReadParticleDefinition(std::string_view bytes) {
     return def;
 }
 
-std::string WriteParticleDefinition(const ParticleDefinition& definition) {
+std::string WriteParticleDefinition(const ParticleDefinition& definition)
+{
     char block[ParticleDefinition::kBlockSize] = {};
     ParticleParams params = definition.params;
     VisitBlock(params, [&](std::size_t offset, auto& field) {

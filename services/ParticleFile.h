@@ -13,14 +13,14 @@ namespace Sexy {
 
 // The parameter block without its first field, the image slot, whose file value is ignored.
 struct ParticleParams {
-    int32_t emissionRate = 0;  // particles per second
-    float lifetime = 0.0f;     // seconds; -1 = endless
+    int32_t emissionRate = 0; // particles per second
+    float lifetime = 0.0f;    // seconds; -1 = endless
     float lifeMin = 0.0f;
     float lifeMax = 0.0f;
-    float direction = 0.0f;    // radians; 0 = up the screen, growing clockwise
+    float direction = 0.0f; // radians; 0 = up the screen, growing clockwise
     float spread = 0.0f;
-    uint8_t relative = 0;      // direction taken relative to the emitter's motion
-    float speedMin = 0.0f;     // pixels per step
+    uint8_t relative = 0;  // direction taken relative to the emitter's motion
+    float speedMin = 0.0f; // pixels per step
     float speedMax = 0.0f;
     float gravityMin = 0.0f;
     float gravityMax = 0.0f;
@@ -34,7 +34,7 @@ struct ParticleParams {
     float spinStart = 0.0f;
     float spinEnd = 0.0f;
     float spinVariation = 0.0f;
-    float colorStart[4] = {};  // red, green, blue, alpha, 0..1
+    float colorStart[4] = {}; // red, green, blue, alpha, 0..1
     float colorEnd[4] = {};
     float colorVariation = 0.0f;
     float alphaVariation = 0.0f;
@@ -66,7 +66,7 @@ struct ParticleDefinition {
     ParticleParams params;
     std::optional<uint8_t> additive;
     std::optional<std::pair<float, float>> position;
-    std::vector<std::string> imageNames;  // every non-empty name record, in file order
+    std::vector<std::string> imageNames; // every non-empty name record, in file order
     std::vector<ParticlePoint> clipPolygon;
     std::vector<ParticlePoint> pathPoints;
     std::optional<int32_t> pathMode;

@@ -2,7 +2,8 @@
 
 namespace Sexy {
 
-EmitterHandle ParticleManager::Spawn(const std::string& fileName, Image* defaultImage, float x, float y) {
+EmitterHandle ParticleManager::Spawn(const std::string& fileName, Image* defaultImage, float x, float y)
+{
     if (count >= kMaxEmitters)
         return {};
     Slot& slot = emitters[count];
@@ -16,7 +17,8 @@ EmitterHandle ParticleManager::Spawn(const std::string& fileName, Image* default
     return {slot.id};
 }
 
-ParticleEmitter* ParticleManager::Resolve(EmitterHandle handle) const {
+ParticleEmitter* ParticleManager::Resolve(EmitterHandle handle) const
+{
     if (!handle)
         return nullptr;
     for (int i = 0; i < count; ++i)
@@ -25,14 +27,16 @@ ParticleEmitter* ParticleManager::Resolve(EmitterHandle handle) const {
     return nullptr;
 }
 
-void ParticleManager::RemoveSlot(int slot) {
+void ParticleManager::RemoveSlot(int slot)
+{
     --count;
     if (slot != count)
         emitters[slot] = std::move(emitters[count]);
     emitters[count] = Slot{};
 }
 
-void ParticleManager::Update(float dt) {
+void ParticleManager::Update(float dt)
+{
     for (int i = 0; i < count;) {
         ParticleEmitter& emitter = *emitters[i].emitter;
         emitter.Update(dt);
@@ -45,12 +49,14 @@ void ParticleManager::Update(float dt) {
     }
 }
 
-void ParticleManager::Draw(Graphics& g) const {
+void ParticleManager::Draw(Graphics& g) const
+{
     for (int i = 0; i < count; ++i)
         emitters[i].emitter->Draw(g);
 }
 
-void ParticleManager::DeleteEmitter(EmitterHandle handle) {
+void ParticleManager::DeleteEmitter(EmitterHandle handle)
+{
     if (!handle)
         return;
     for (int i = 0; i < count; ++i) {
@@ -61,7 +67,8 @@ void ParticleManager::DeleteEmitter(EmitterHandle handle) {
     }
 }
 
-void ParticleManager::DeleteAllEmitters() {
+void ParticleManager::DeleteAllEmitters()
+{
     for (int i = 0; i < count; ++i)
         emitters[i] = Slot{};
     count = 0;

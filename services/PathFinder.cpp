@@ -14,7 +14,8 @@ constexpr int kStride = PathGrid::kStride;
 bool OnGrid(int x, int y) { return x >= 0 && x < kPathGridColumns && y >= 0 && y < kPathGridRows; }
 
 // The markers start each search as the caller's walls inside a blocked ring.
-void ResetMarkers(PathGrid& grid) {
+void ResetMarkers(PathGrid& grid)
+{
     std::memset(grid.listMarker, kBlocked, kStride);
     std::memset(grid.listMarker + PathGrid::CellIndex(kPathGridColumns, -1), kBlocked, kStride);
     for (int x = 0; x < kPathGridColumns; ++x) {
@@ -37,7 +38,8 @@ constexpr int CellOf(uint32_t entry) { return static_cast<int>(entry & 0xffff); 
 static_assert(PathGrid::kCells * 14 + 10 * (kPathGridColumns + kPathGridRows) < 0x10000);
 static_assert(PathGrid::kPaddedCells <= 0x10000);
 
-void Place(PathGrid& grid, int slot, uint32_t entry) {
+void Place(PathGrid& grid, int slot, uint32_t entry)
+{
     grid.openList[slot] = entry;
     grid.heapSlot[CellOf(entry)] = static_cast<int16_t>(slot);
 }
@@ -45,8 +47,8 @@ void Place(PathGrid& grid, int slot, uint32_t entry) {
 // The heap keeps the tie rules of the first implementation, which pick among equally short
 // paths: a new item rises above an older one of equal F, a re-costed one only above a higher F,
 // and an item sinking past equal children goes down, to the right when both tie.
-template <bool risesOnTie>
-void SiftUp(PathGrid& grid, int slot, uint32_t entry) {
+template <bool risesOnTie> void SiftUp(PathGrid& grid, int slot, uint32_t entry)
+{
     const uint32_t f = F(entry);
     while (slot != 1) {
         const uint32_t above = grid.openList[slot / 2];
@@ -59,7 +61,8 @@ void SiftUp(PathGrid& grid, int slot, uint32_t entry) {
 }
 
 // Takes the first cell off the heap.
-int PopFirst(PathGrid& grid) {
+int PopFirst(PathGrid& grid)
+{
     const int first = CellOf(grid.openList[1]);
     const int count = --grid.openCount;
     const uint32_t entry = grid.openList[count + 1];
@@ -87,7 +90,8 @@ int PopFirst(PathGrid& grid) {
     return first;
 }
 
-void AppendPath(const PathGrid& grid, int start, int target, std::vector<float>& xs, std::vector<float>& ys) {
+void AppendPath(const PathGrid& grid, int start, int target, std::vector<float>& xs, std::vector<float>& ys)
+{
     float lx = xs.back();
     float ly = ys.back();
     int cell = grid.parent[target];
@@ -112,8 +116,9 @@ void AppendPath(const PathGrid& grid, int start, int target, std::vector<float>&
 
 } // namespace
 
-bool FindGridPath(float startX, float startY, float targetX, float targetY, PathGrid& grid,
-                  std::vector<float>& xs, std::vector<float>& ys) {
+bool FindGridPath(float startX, float startY, float targetX, float targetY, PathGrid& grid, std::vector<float>& xs,
+                  std::vector<float>& ys)
+{
     const int sx = static_cast<int>(startX);
     const int sy = static_cast<int>(startY);
     const int tx = static_cast<int>(targetX);

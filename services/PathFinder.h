@@ -40,7 +40,7 @@ struct PathGrid {
 // to walk through (target side first, start side last), leaving out the cells where the path
 // turns; xs and ys must already end with the target. False, with nothing appended, when no path
 // exists or the start or target lies off the 33 x 25 grid.
-bool FindGridPath(float startX, float startY, float targetX, float targetY, PathGrid& grid,
-                  std::vector<float>& xs, std::vector<float>& ys);
+bool FindGridPath(float startX, float startY, float targetX, float targetY, PathGrid& grid, std::vector<float>& xs,
+                  std::vector<float>& ys);
 
 } // namespace Sexy

@@ -2,7 +2,8 @@
 
 namespace Sexy {
 
-void ReadVersionFile(IniParser::CParser& parser, VersionNumbers& numbers, const std::string& path) {
+void ReadVersionFile(IniParser::CParser& parser, VersionNumbers& numbers, const std::string& path)
+{
     IniParser::CSection& section = parser.AddSection();
     section.AddParameter("VersionNumber", std::make_unique<IniParser::CStdStringValue>(numbers.versionNumber));
     section.AddParameter("ProductNumber", std::make_unique<IniParser::CStdStringValue>(numbers.productNumber));

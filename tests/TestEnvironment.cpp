@@ -9,7 +9,8 @@ namespace {
 
 class TestEnvironment {
 public:
-    TestEnvironment() {
+    TestEnvironment()
+    {
         ::setenv("SEXY_HEADLESS", "1", 0);
         std::string pattern = (std::filesystem::temp_directory_path() / "quindaraveth-tests-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
@@ -18,7 +19,8 @@ public:
         ::setenv("SEXY_USERDATA_DIR", (folder + "/user").c_str(), 0);
         ::setenv("SEXY_CONFIG_DIR", (folder + "/config").c_str(), 0);
     }
-    ~TestEnvironment() {
+    ~TestEnvironment()
+    {
         std::error_code error;
         if (!folder.empty())
             std::filesystem::remove_all(folder, error);

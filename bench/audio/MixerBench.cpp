@@ -31,8 +31,8 @@ void MixOneSecond(benchmark::State& state)
     Sexy::SoundManager sounds(mixer);
     Sexy::MusicInterface music(mixer);
     const std::string sound = std::string(QUINDARAVETH_DATA_DIR) + "/../audio-fixtures/sound_mono_22050.ogg";
-    if (!sounds.LoadSound(1, sound) || !music.LoadSong(0, SongPath("music.ogg", "song_stereo.ogg"))
-        || !music.LoadSong(1, SongPath("main_theme.ogg", "song_short.ogg"))) {
+    if (!sounds.LoadSound(1, sound) || !music.LoadSong(0, SongPath("music.ogg", "song_stereo.ogg")) ||
+        !music.LoadSong(1, SongPath("main_theme.ogg", "song_short.ogg"))) {
         state.SkipWithError("audio files missing: build tests_audio (it encodes the fixtures)");
         return;
     }

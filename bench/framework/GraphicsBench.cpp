@@ -46,7 +46,9 @@ MemoryImage Ball()
         for (int x = 0; x < kSpriteSize; ++x) {
             const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
             if (d < 1)
-                image.SetPixel(x, y, Color(255, static_cast<int>(200 * (1 - d)), 80, static_cast<int>(255 * std::min(1.0, (1 - d) * 3))));
+                image.SetPixel(x, y,
+                               Color(255, static_cast<int>(200 * (1 - d)), 80,
+                                     static_cast<int>(255 * std::min(1.0, (1 - d) * 3))));
         }
     return image;
 }
@@ -101,7 +103,9 @@ struct OurRenderer {
             g.DrawImage(&background, 0, 0);
         for (const Sprite& s : sprites) {
             switch (s.kind) {
-            case Kind::Plain: g.DrawImage(&ball, s.x, s.y); break;
+            case Kind::Plain:
+                g.DrawImage(&ball, s.x, s.y);
+                break;
             case Kind::Tinted:
                 g.SetTintImages(true);
                 g.SetColor(s.tint);
@@ -113,8 +117,12 @@ struct OurRenderer {
                 g.DrawImage(&ball, s.x, s.y);
                 g.SetBlendMode(0);
                 break;
-            case Kind::Rotated: g.DrawRotatedImage(&ball, static_cast<float>(s.x), static_cast<float>(s.y), s.angle); break;
-            case Kind::Scaled: g.DrawImageStretched(&ball, s.x, s.y, 48, 40); break;
+            case Kind::Rotated:
+                g.DrawRotatedImage(&ball, static_cast<float>(s.x), static_cast<float>(s.y), s.angle);
+                break;
+            case Kind::Scaled:
+                g.DrawImageStretched(&ball, s.x, s.y, 48, 40);
+                break;
             case Kind::Text:
                 g.SetColor(s.tint);
                 g.DrawString(kText, s.x, s.y + 20);
@@ -138,7 +146,8 @@ struct SdlRenderer {
 
     static SDL_Texture* Upload(SDL_Renderer* r, const MemoryImage& image)
     {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.GetWidth(), image.GetHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, image.GetWidth(), image.GetHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x) {
                 const Color c = image.GetPixel(x, y);
@@ -185,7 +194,9 @@ struct SdlRenderer {
         for (const Sprite& s : sprites) {
             SDL_Rect dest{s.x, s.y, kSpriteSize, kSpriteSize};
             switch (s.kind) {
-            case Kind::Plain: SDL_RenderCopy(renderer, ball, nullptr, &dest); break;
+            case Kind::Plain:
+                SDL_RenderCopy(renderer, ball, nullptr, &dest);
+                break;
             case Kind::Tinted:
                 SDL_SetTextureColorMod(ball, Uint8(s.tint.r), Uint8(s.tint.g), Uint8(s.tint.b));
                 SDL_SetTextureAlphaMod(ball, Uint8(s.tint.a));
@@ -200,7 +211,8 @@ struct SdlRenderer {
                 break;
             case Kind::Rotated:
                 // SDL turns clockwise for positive degrees.
-                SDL_RenderCopyEx(renderer, ball, nullptr, &dest, -s.angle * 180 / std::numbers::pi, nullptr, SDL_FLIP_NONE);
+                SDL_RenderCopyEx(renderer, ball, nullptr, &dest, -s.angle * 180 / std::numbers::pi, nullptr,
+                                 SDL_FLIP_NONE);
                 break;
             case Kind::Scaled:
                 dest.w = 48;

@@ -14,21 +14,24 @@ namespace {
 // A folder of `count` pictures, as the media folders hold, removed at exit.
 class MediaFolder {
 public:
-    explicit MediaFolder(int count) {
+    explicit MediaFolder(int count)
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "sexybench-XXXXXX").string();
         path = ::mkdtemp(pattern.data()) ? pattern : std::string();
         std::filesystem::create_directories(path + "/Media/Images");
         for (int k = 0; k < count; ++k)
             std::ofstream(path + "/Media/Images/Picture" + std::to_string(k) + ".png") << "x";
     }
-    ~MediaFolder() {
+    ~MediaFolder()
+    {
         std::error_code error;
         std::filesystem::remove_all(path, error);
     }
     std::string path;
 };
 
-void BM_ResolvePathExact(benchmark::State& state) {
+void BM_ResolvePathExact(benchmark::State& state)
+{
     const MediaFolder folder(static_cast<int>(state.range(0)));
     const std::string file = folder.path + "/Media/Images/Picture7.png";
     for (auto _ : state)
@@ -37,7 +40,8 @@ void BM_ResolvePathExact(benchmark::State& state) {
 BENCHMARK(BM_ResolvePathExact)->Arg(10)->Arg(500);
 
 // The slow path: every component is looked up ignoring case.
-void BM_ResolvePathIgnoringCase(benchmark::State& state) {
+void BM_ResolvePathIgnoringCase(benchmark::State& state)
+{
     const MediaFolder folder(static_cast<int>(state.range(0)));
     const std::string file = folder.path + "/media/images/picture7.PNG";
     for (auto _ : state)
@@ -46,7 +50,8 @@ void BM_ResolvePathIgnoringCase(benchmark::State& state) {
 BENCHMARK(BM_ResolvePathIgnoringCase)->Arg(10)->Arg(500);
 
 // A profile list of 100 records written and read back.
-void BM_BufferRecords(benchmark::State& state) {
+void BM_BufferRecords(benchmark::State& state)
+{
     for (auto _ : state) {
         Sexy::Buffer buffer;
         for (int k = 0; k < 100; ++k) {
@@ -64,7 +69,8 @@ void BM_BufferRecords(benchmark::State& state) {
 BENCHMARK(BM_BufferRecords);
 
 // One settings store, as the game makes at every change of a value.
-void BM_SettingsStore(benchmark::State& state) {
+void BM_SettingsStore(benchmark::State& state)
+{
     const MediaFolder folder(0);
     Sexy::SettingsStore store(folder.path + "/settings.conf");
     for (int k = 0; k < 12; ++k)

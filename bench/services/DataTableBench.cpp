@@ -10,7 +10,8 @@ using namespace Sexy;
 namespace {
 
 // The largest table of the assembled data folder.
-std::string LargestTable() {
+std::string LargestTable()
+{
     const std::filesystem::path folder = std::filesystem::path(QUINDARAVETH_DATA_DIR) / "media" / "properties";
     std::string largest;
     std::uintmax_t size = 0;
@@ -25,7 +26,8 @@ std::string LargestTable() {
 }
 
 // A text table of the size the game's text table grows to: 1000 rows of id and two texts.
-std::string SyntheticTable() {
+std::string SyntheticTable()
+{
     const std::string path = (std::filesystem::temp_directory_path() / "bench-text.csv").string();
     std::ofstream out(path, std::ios::binary);
     out << "Id;Text;Text2\n";
@@ -34,7 +36,8 @@ std::string SyntheticTable() {
     return path;
 }
 
-void Read(benchmark::State& state, const std::string& path) {
+void Read(benchmark::State& state, const std::string& path)
+{
     if (path.empty()) {
         state.SkipWithError("no table in the data folder");
         return;
@@ -44,8 +47,8 @@ void Read(benchmark::State& state, const std::string& path) {
         const bool ok = table.Open(path, RF_READ_AS_DOUBLE | READ_AS_STRING);
         benchmark::DoNotOptimize(ok);
     }
-    state.SetLabel(std::filesystem::path(path).filename().string() + ", " +
-                   std::to_string(table.GetRowCount(0)) + " rows");
+    state.SetLabel(std::filesystem::path(path).filename().string() + ", " + std::to_string(table.GetRowCount(0)) +
+                   " rows");
 }
 
 void LargestDataTable(benchmark::State& state) { Read(state, LargestTable()); }

@@ -10,7 +10,8 @@ using namespace Sexy;
 namespace {
 
 // A full emitter of 500 long-lived particles spread over the screen, as a busy effect is.
-std::unique_ptr<ParticleEmitter> FullEmitter(Image* image, bool additive) {
+std::unique_ptr<ParticleEmitter> FullEmitter(Image* image, bool additive)
+{
     ParticleDefinition def;
     def.params.emissionRate = 20000;
     def.params.lifetime = -1.0f;
@@ -35,13 +36,15 @@ std::unique_ptr<ParticleEmitter> FullEmitter(Image* image, bool additive) {
     return emitter;
 }
 
-MemoryImage ParticleImage() {
+MemoryImage ParticleImage()
+{
     MemoryImage image(16, 16);
     image.Clear(gColorWhite);
     return image;
 }
 
-void Update500(benchmark::State& state) {
+void Update500(benchmark::State& state)
+{
     MemoryImage image = ParticleImage();
     auto emitter = FullEmitter(&image, false);
     for (auto _ : state) {
@@ -51,7 +54,8 @@ void Update500(benchmark::State& state) {
     state.SetLabel(std::to_string(emitter->particleCount) + " particles");
 }
 
-void Draw500(benchmark::State& state) {
+void Draw500(benchmark::State& state)
+{
     MemoryImage image = ParticleImage();
     auto emitter = FullEmitter(&image, state.range(1) != 0);
     MemoryImage frame(800, 600);
@@ -64,7 +68,8 @@ void Draw500(benchmark::State& state) {
     state.SetLabel(std::string(state.range(0) ? "smooth" : "software") + (state.range(1) ? ", additive" : ""));
 }
 
-void UpdateAndDraw500(benchmark::State& state) {
+void UpdateAndDraw500(benchmark::State& state)
+{
     MemoryImage image = ParticleImage();
     auto emitter = FullEmitter(&image, true);
     MemoryImage frame(800, 600);

@@ -8,7 +8,8 @@ using namespace Sexy;
 
 namespace {
 
-void Search(benchmark::State& state, const PathGrid& walls, int sx, int sy, int tx, int ty) {
+void Search(benchmark::State& state, const PathGrid& walls, int sx, int sy, int tx, int ty)
+{
     auto grid = std::make_unique<PathGrid>(walls);
     std::vector<float> xs;
     std::vector<float> ys;
@@ -25,19 +26,22 @@ void Search(benchmark::State& state, const PathGrid& walls, int sx, int sy, int 
     }
 }
 
-void PathEmptyGrid(benchmark::State& state) {
+void PathEmptyGrid(benchmark::State& state)
+{
     const auto grid = std::make_unique<PathGrid>();
     Search(state, *grid, 0, 0, 32, 24);
 }
 
 // A builder's usual errand: a few cells away, where the cost of starting a search shows.
-void PathShortHop(benchmark::State& state) {
+void PathShortHop(benchmark::State& state)
+{
     const auto grid = std::make_unique<PathGrid>();
     Search(state, *grid, 10, 10, 13, 12);
 }
 
 // Walls across the grid with their gap at alternate ends: the path snakes through every corridor.
-void PathMaze(benchmark::State& state) {
+void PathMaze(benchmark::State& state)
+{
     const auto grid = std::make_unique<PathGrid>();
     for (int x = 2; x < kPathGridColumns - 1; x += 2)
         for (int y = 0; y < kPathGridRows; ++y)
@@ -47,7 +51,8 @@ void PathMaze(benchmark::State& state) {
 }
 
 // A battlefield-like grid: a fifth of the cells blocked at fixed pseudo-random places.
-void PathScatteredObstacles(benchmark::State& state) {
+void PathScatteredObstacles(benchmark::State& state)
+{
     const auto grid = std::make_unique<PathGrid>();
     uint32_t seed = 12345;
     for (int x = 0; x < kPathGridColumns; ++x)

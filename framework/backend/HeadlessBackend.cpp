@@ -15,10 +15,7 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out)
     queued.clear();
 }
 
-void HeadlessBackend::Present(const MemoryImage& /*frame*/)
-{
-    ++presentedFrames;
-}
+void HeadlessBackend::Present(const MemoryImage& /*frame*/) { ++presentedFrames; }
 
 void HeadlessBackend::WarpMouse(int x, int y)
 {

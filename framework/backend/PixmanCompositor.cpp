@@ -29,7 +29,10 @@ PixmanImage WrapBits(const std::uint32_t* bits, int width, int height, int strid
                                                          stridePixels * static_cast<int>(sizeof(std::uint32_t))));
 }
 
-PixmanImage WrapDest(MemoryImage& dest) { return WrapBits(dest.GetBits(), dest.GetWidth(), dest.GetHeight(), dest.GetWidth()); }
+PixmanImage WrapDest(MemoryImage& dest)
+{
+    return WrapBits(dest.GetBits(), dest.GetWidth(), dest.GetHeight(), dest.GetWidth());
+}
 
 pixman_color_t ToPixmanColor(std::uint32_t argb)
 {
@@ -103,9 +106,9 @@ void DrawImage(MemoryImage& dest, const ImageDraw& draw)
     pixman_image_set_repeat(source.get(), draw.edges == Edges::Tile ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_NONE);
     const Rect& area = draw.area;
     const PixmanImage target = WrapDest(dest);
-    pixman_image_composite32(ToPixmanOp(draw.op), source.get(), nullptr, target.get(),
-                             area.x - static_cast<int>(draw.partToDest.m02), area.y - static_cast<int>(draw.partToDest.m12),
-                             0, 0, area.x, area.y, area.width, area.height);
+    pixman_image_composite32(
+        ToPixmanOp(draw.op), source.get(), nullptr, target.get(), area.x - static_cast<int>(draw.partToDest.m02),
+        area.y - static_cast<int>(draw.partToDest.m12), 0, 0, area.x, area.y, area.width, area.height);
 }
 
 void DrawCoverage(MemoryImage& dest, const CoverageMask& mask, int x, int y, const Rect& area, std::uint32_t color,
@@ -123,9 +126,8 @@ void DrawCoverage(MemoryImage& dest, const CoverageMask& mask, int x, int y, con
                         aligned.data() + static_cast<std::ptrdiff_t>(row) * stride);
         data = aligned.data();
     }
-    const PixmanImage coverage(pixman_image_create_bits_no_clear(PIXMAN_a8, mask.width, mask.height,
-                                                                 reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(data)),
-                                                                 stride));
+    const PixmanImage coverage(pixman_image_create_bits_no_clear(
+        PIXMAN_a8, mask.width, mask.height, reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(data)), stride));
     const pixman_color_t c = ToPixmanColor(color);
     const PixmanImage solid(pixman_image_create_solid_fill(&c));
     const PixmanImage target = WrapDest(dest);

@@ -43,7 +43,8 @@ std::unique_ptr<SDL_Cursor, CursorDeleter> MakeImageCursor(const Image& image, i
         return nullptr;
     const std::uint32_t* bits = image.GetBits();
     for (int row = 0; row < cel.height; ++row) {
-        auto* dest = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + row * surface->pitch);
+        auto* dest =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + row * surface->pitch);
         for (int col = 0; col < cel.width; ++col) {
             const Color c = StraightColor(bits[(cel.y + row) * image.GetWidth() + cel.x + col]);
             dest[col] = (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |

@@ -6,7 +6,8 @@ namespace Sexy {
 
 namespace {
 
-std::string& ProcessClipboard() {
+std::string& ProcessClipboard()
+{
     static std::string text;
     return text;
 }
@@ -15,13 +16,15 @@ bool HasSystemClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetCu
 
 } // namespace
 
-void SetClipboardText(const std::string& utf8) {
+void SetClipboardText(const std::string& utf8)
+{
     ProcessClipboard() = utf8;
     if (HasSystemClipboard())
         SDL_SetClipboardText(utf8.c_str());
 }
 
-std::string GetClipboardText() {
+std::string GetClipboardText()
+{
     if (HasSystemClipboard() && SDL_HasClipboardText() == SDL_TRUE) {
         char* text = SDL_GetClipboardText();
         if (text != nullptr) {

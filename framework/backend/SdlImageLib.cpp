@@ -52,8 +52,8 @@ void CopyPremultiplied(const SDL_Surface& surface, std::uint32_t* out)
             else if (a == 0)
                 *out++ = 0;
             else
-                *out++ = PremultipliedArgb(Color(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b),
-                                                 static_cast<int>(a)));
+                *out++ = PremultipliedArgb(
+                    Color(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b), static_cast<int>(a)));
         }
     }
 }
@@ -61,8 +61,8 @@ void CopyPremultiplied(const SDL_Surface& surface, std::uint32_t* out)
 bool IsByteChannelled32(const SDL_PixelFormat& f)
 {
     const auto byteMask = [](std::uint32_t mask, int shift) { return mask == 0xffu << shift && shift % 8 == 0; };
-    return f.BytesPerPixel == 4 && f.palette == nullptr && byteMask(f.Amask, f.Ashift) &&
-           byteMask(f.Rmask, f.Rshift) && byteMask(f.Gmask, f.Gshift) && byteMask(f.Bmask, f.Bshift);
+    return f.BytesPerPixel == 4 && f.palette == nullptr && byteMask(f.Amask, f.Ashift) && byteMask(f.Rmask, f.Rshift) &&
+           byteMask(f.Gmask, f.Gshift) && byteMask(f.Bmask, f.Bshift);
 }
 
 std::unique_ptr<MemoryImage> Decode(const std::string& path)
@@ -127,8 +127,8 @@ bool WritePNG(const MemoryImage& image, const std::string& path)
 {
     if (image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return false;
-    const Surface surface(SDL_CreateRGBSurfaceWithFormat(0, image.GetWidth(), image.GetHeight(), 32,
-                                                         SDL_PIXELFORMAT_ARGB8888));
+    const Surface surface(
+        SDL_CreateRGBSurfaceWithFormat(0, image.GetWidth(), image.GetHeight(), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface)
         return false;
     for (int y = 0; y < image.GetHeight(); ++y) {

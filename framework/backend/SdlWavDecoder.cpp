@@ -34,8 +34,8 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound& out, std::string& er
     const std::unique_ptr<Uint8, WavFree> data(raw);
     const std::unique_ptr<SDL_AudioStream, StreamFree> stream(
         SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100));
-    if (!stream || SDL_AudioStreamPut(stream.get(), data.get(), static_cast<int>(length)) != 0
-        || SDL_AudioStreamFlush(stream.get()) != 0) {
+    if (!stream || SDL_AudioStreamPut(stream.get(), data.get(), static_cast<int>(length)) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0) {
         error = std::string("unsupported WAV format (") + SDL_GetError() + ")";
         return false;
     }

@@ -127,7 +127,8 @@ void FetchBilinear(const Source src, i64 u, i64 v, i64 du, i64 dv, int count, u3
         } else if (!src.pad && (x0 < -1 || y0 < -1 || x0 > maxX || y0 > maxY)) {
             out[i] = 0;
         } else {
-            const __m128i top = _mm_set_epi32(0, 0, static_cast<int>(src.At(x0 + 1, y0)), static_cast<int>(src.At(x0, y0)));
+            const __m128i top =
+                _mm_set_epi32(0, 0, static_cast<int>(src.At(x0 + 1, y0)), static_cast<int>(src.At(x0, y0)));
             const __m128i bottom =
                 _mm_set_epi32(0, 0, static_cast<int>(src.At(x0 + 1, y0 + 1)), static_cast<int>(src.At(x0, y0 + 1)));
             out[i] = Bilinear(top, bottom, wx, wy);
@@ -241,8 +242,7 @@ inline __m128i Over4(__m128i d, __m128i s)
     return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
 }
 
-template <bool Additive>
-void CombineRow(u32* dest, const u32* src, int count)
+template <bool Additive> void CombineRow(u32* dest, const u32* src, int count)
 {
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -271,7 +271,10 @@ void CombineRow(u32* dest, const u32* src, int count)
 // Where along a row a coordinate moving `step` per pixel stays inside (lo, hi).
 class Span {
 public:
-    Span(i64 step, i64 lo, i64 hi) : step(step), lo(lo), hi(hi), inverse(step != 0 ? 1.0 / static_cast<double>(step) : 0) {}
+    Span(i64 step, i64 lo, i64 hi)
+        : step(step), lo(lo), hi(hi), inverse(step != 0 ? 1.0 / static_cast<double>(step) : 0)
+    {
+    }
 
     // Narrows the columns [first, last] of a row whose coordinate starts at `start`, leaving
     // a pixel of slack each side for the per-pixel tests.
@@ -410,7 +413,8 @@ void DrawScaled(MemoryImage& dest, const ImageDraw& draw, const Source& src, con
             BlendRows(top - 1, bottom - 1, static_cast<u32>((v >> (kShift - 8)) & 0xff), w + 2, mixed - 1);
             for (int i = first; i <= last; ++i) {
                 const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + columns[i]));
-                const __m128i weighted = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, _mm_setzero_si128()), kWeights.split[weights[i]]);
+                const __m128i weighted =
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(pair, _mm_setzero_si128()), kWeights.split[weights[i]]);
                 const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
                 out[i - first] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, _mm_setzero_si128())));
             }

@@ -61,8 +61,9 @@ TEST_F(ApplicationTables, LogRowsAreCheckedAgainstTheirLimits)
         bool accepted;
     };
     const Case cases[] = {
-        {"ours;1000;1500", true},   {"short;1;0", true},        {"negative;19999;-5", true},
-        {"nofade;0;1500", false},   {"longfade;20000;1500", false}, {"longhold;1000;20000", false},
+        {"ours;1000;1500", true},       {"short;1;0", true},
+        {"negative;19999;-5", true},    {"nofade;0;1500", false},
+        {"longfade;20000;1500", false}, {"longhold;1000;20000", false},
     };
     for (const Case& c : cases) {
         sandbox.folder.Write("media/properties/logos.csv", std::string("NAME;FADE;HOLD\n") + c.row + "\n");
@@ -82,12 +83,11 @@ TEST_F(ApplicationTables, MonsterRows)
     WritePicture(sandbox.folder, "media/images/mon_goblin", 45 * 4, 4);
     WritePicture(sandbox.folder, "media/images/mon_goblin_idle", 9 * 4, 4);
     WritePicture(sandbox.folder, "media/images/mon_bat", 45 * 2, 2);
-    sandbox.folder.Write("media/properties/monsters.csv",
-                         "NAME;IMAGE;START;LIFE;REACH;FLY;REWARD;SPEED;C8;DAMAGE\n"
-                         "m_goblin;mon_goblin;80;100;15;walk;5;4;0;1\n"
-                         "m_goblin_fast;mon_goblin;60;70;15;Fly;7;8;0;2\n"
-                         "m_bat;mon_bat;50;50;12;fly;6;6;0;1\n"
-                         "m_flyer;mon_bat;50;50;12;flying;6;6;0;1\n");
+    sandbox.folder.Write("media/properties/monsters.csv", "NAME;IMAGE;START;LIFE;REACH;FLY;REWARD;SPEED;C8;DAMAGE\n"
+                                                          "m_goblin;mon_goblin;80;100;15;walk;5;4;0;1\n"
+                                                          "m_goblin_fast;mon_goblin;60;70;15;Fly;7;8;0;2\n"
+                                                          "m_bat;mon_bat;50;50;12;fly;6;6;0;1\n"
+                                                          "m_flyer;mon_bat;50;50;12;flying;6;6;0;1\n");
     GameApp app;
     ASSERT_TRUE(app.LoadMonsterTable());
     EXPECT_FALSE(app.loadFailed);
@@ -119,10 +119,9 @@ TEST_F(ApplicationTables, DamagedMonsterRowIsDroppedAndEndsTheGame)
 {
     WritePicture(sandbox.folder, "media/images/mon_goblin", 45, 1);
     // A type without life would divide by zero in every wave.
-    sandbox.folder.Write("media/properties/monsters.csv",
-                         "NAME;IMAGE;START;LIFE;REACH;FLY;REWARD;SPEED;C8;DAMAGE\n"
-                         "m_goblin;mon_goblin;80;100;15;walk;5;4;0;1\n"
-                         "m_dead;mon_goblin;80;none;15;walk;5;4;0;1\n");
+    sandbox.folder.Write("media/properties/monsters.csv", "NAME;IMAGE;START;LIFE;REACH;FLY;REWARD;SPEED;C8;DAMAGE\n"
+                                                          "m_goblin;mon_goblin;80;100;15;walk;5;4;0;1\n"
+                                                          "m_dead;mon_goblin;80;none;15;walk;5;4;0;1\n");
     {
         GameApp app;
         EXPECT_TRUE(app.LoadMonsterTable());
@@ -135,9 +134,8 @@ TEST_F(ApplicationTables, DamagedMonsterRowIsDroppedAndEndsTheGame)
 
 TEST_F(ApplicationTables, MissingMonsterPictureIsReported)
 {
-    sandbox.folder.Write("media/properties/monsters.csv",
-                         "NAME;IMAGE;START;LIFE;REACH;FLY;REWARD;SPEED;C8;DAMAGE\n"
-                         "m_ghost;mon_ghost;80;100;15;walk;5;4;0;1\n");
+    sandbox.folder.Write("media/properties/monsters.csv", "NAME;IMAGE;START;LIFE;REACH;FLY;REWARD;SPEED;C8;DAMAGE\n"
+                                                          "m_ghost;mon_ghost;80;100;15;walk;5;4;0;1\n");
     GameApp app;
     EXPECT_TRUE(app.LoadMonsterTable());
     EXPECT_TRUE(app.loadFailed);

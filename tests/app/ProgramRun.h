@@ -15,10 +15,10 @@ extern char** environ;
 // What one run of the built program left behind.
 struct ProgramRun {
     int exitCode = -1;
-    bool crashed = false;  // a signal, or a sanitizer's report
-    std::string errors;    // stderr
-    std::string log;       // log.txt in the user folder
-    std::string settings;  // settings.conf in the user folder
+    bool crashed = false; // a signal, or a sanitizer's report
+    std::string errors;   // stderr
+    std::string log;      // log.txt in the user folder
+    std::string settings; // settings.conf in the user folder
 
     std::string Describe() const
     {
@@ -27,18 +27,15 @@ struct ProgramRun {
     }
 };
 
-inline std::string ProgramPath()
-{
-    return std::string(QUINDARAVETH_BINARY_DIR) + "/quindaraveth";
-}
+inline std::string ProgramPath() { return std::string(QUINDARAVETH_BINARY_DIR) + "/quindaraveth"; }
 
 // Runs the program headless on a fixed clock against `dataFolder`, with its user files and
 // settings in `userFolder`.
 inline ProgramRun RunProgram(const std::string& dataFolder, const std::string& userFolder,
                              const std::vector<std::string>& extra = {})
 {
-    std::vector<std::string> args = {ProgramPath(), "--headless", "--fixed-clock", "--data", dataFolder,
-                                     "--user-dir", userFolder};
+    std::vector<std::string> args = {ProgramPath(), "--headless", "--fixed-clock", "--data",
+                                     dataFolder,    "--user-dir", userFolder};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -91,8 +88,8 @@ inline const std::string& IncompleteMedia()
     return missing;
 }
 
-#define SKIP_UNLESS_MEDIA_COMPLETE()                                                         \
-    do {                                                                                     \
-        if (!IncompleteMedia().empty())                                                      \
-            GTEST_SKIP() << "the data folder does not start yet:\n" << IncompleteMedia();    \
+#define SKIP_UNLESS_MEDIA_COMPLETE()                                                                                   \
+    do {                                                                                                               \
+        if (!IncompleteMedia().empty())                                                                                \
+            GTEST_SKIP() << "the data folder does not start yet:\n" << IncompleteMedia();                              \
     } while (false)

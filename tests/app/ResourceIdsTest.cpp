@@ -17,10 +17,7 @@ using namespace Sexy;
 namespace {
 
 // Every picture decodes to one pixel, so that the binding can be tested without the artwork.
-std::unique_ptr<MemoryImage> StandInPicture(const std::string&)
-{
-    return std::make_unique<MemoryImage>(1, 1);
-}
+std::unique_ptr<MemoryImage> StandInPicture(const std::string&) { return std::make_unique<MemoryImage>(1, 1); }
 
 std::vector<std::string> GameIds()
 {

@@ -48,22 +48,19 @@ constexpr const char* kEditionFont12Error = QUINDARAVETH_PUBLISHER_EDITION
 struct StartupFailure {
     const char* name;
     std::function<void(const std::string& data)> damage;
-    const char* text;      // on stderr and in the log
+    const char* text; // on stderr and in the log
 };
 
 const StartupFailure kFailures[] = {
     {"MissingTextTable", [](const std::string& d) { RemoveFile(d, "media/properties/text.csv"); }, "File text.csv."},
-    {"MissingManifest", [](const std::string& d) { RemoveFile(d, "media/properties/resources.xml"); },
-     "resources.xml"},
+    {"MissingManifest", [](const std::string& d) { RemoveFile(d, "media/properties/resources.xml"); }, "resources.xml"},
     {"MissingGamePicture", [](const std::string& d) { RemoveFile(d, "media/images/res/game/bonus.png"); },
      "media/images/res/game/bonus"},
-    {"MissingFont", [](const std::string& d) { RemoveFile(d, kEditionFont12); },
-     kEditionFont12Error},
+    {"MissingFont", [](const std::string& d) { RemoveFile(d, kEditionFont12); }, kEditionFont12Error},
     {"DamagedMonsterRow", DamageMonsterRow, "Don't correct format data in file monsters.csv."},
     {"MissingBorderPicture", [](const std::string& d) { RemoveFile(d, "media/images/border_7.png"); },
      "media/images/border_7"},
-    {"MissingLogoTable", [](const std::string& d) { RemoveFile(d, "media/properties/logos.csv"); },
-     "File logos.csv."},
+    {"MissingLogoTable", [](const std::string& d) { RemoveFile(d, "media/properties/logos.csv"); }, "File logos.csv."},
     {"MissingOrbitTable", [](const std::string& d) { RemoveFile(d, "media/properties/trees.csv"); },
      "Error while loading World Map resources"},
 };
@@ -98,7 +95,8 @@ TEST(Startup, RunsToTheTitleScreenAndQuitsCleanly)
     SKIP_UNLESS_MEDIA_COMPLETE();
     ScratchFolder folder;
     const std::string shot = folder / "title.png";
-    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "400", "--screenshot", shot});
+    const ProgramRun run =
+        RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "400", "--screenshot", shot});
     EXPECT_FALSE(run.crashed) << run.Describe();
     EXPECT_EQ(run.exitCode, 0) << run.Describe();
     EXPECT_TRUE(run.errors.find("error") == std::string::npos) << run.Describe();
@@ -118,8 +116,8 @@ TEST(Startup, RunsToTheTitleScreenAndQuitsCleanly)
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->GetWidth(), 800);
     ASSERT_EQ(frame->GetHeight(), 600);
-    const auto bar = Sexy::ImageLib::LoadImage(std::string(QUINDARAVETH_DATA_DIR) +
-                                               "/media/images/res/titlescreen/loader_bar");
+    const auto bar =
+        Sexy::ImageLib::LoadImage(std::string(QUINDARAVETH_DATA_DIR) + "/media/images/res/titlescreen/loader_bar");
     ASSERT_NE(bar, nullptr);
     int barMatches = 0;
     for (int y = 0; y < bar->GetHeight(); ++y) {
@@ -157,7 +155,8 @@ TEST(Startup, ClosingTheWindowOnTheTitleScreenQuits)
     SKIP_UNLESS_MEDIA_COMPLETE();
     ScratchFolder folder;
     const std::string script = folder.Write("quit.txt", "3 quit\n");
-    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "1000", "--script", script});
+    const ProgramRun run =
+        RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "1000", "--script", script});
     EXPECT_FALSE(run.crashed) << run.Describe();
     EXPECT_EQ(run.exitCode, 0) << run.Describe();
     EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();

@@ -45,8 +45,7 @@ protected:
     }
 
     // Pixels of the frame inside `area` for which `test` holds.
-    template <typename Test>
-    int CountPixels(const MemoryImage& frame, const Rect& area, Test test)
+    template <typename Test> int CountPixels(const MemoryImage& frame, const Rect& area, Test test)
     {
         int count = 0;
         for (int y = area.y; y < area.y + area.height; ++y)
@@ -100,16 +99,16 @@ TEST_F(TitleScreenRun, FullBarVersionAndLinkOnceLoaded)
     ASSERT_NE(IMAGE_LOADER_BAR, nullptr);
     const int barRight = 294 + IMAGE_LOADER_BAR->GetWidth() - 1;
     const int barMiddle = 509 + IMAGE_LOADER_BAR->GetHeight() / 2;
-    const Color expected = static_cast<MemoryImage*>(IMAGE_LOADER_BAR)->GetPixel(IMAGE_LOADER_BAR->GetWidth() - 1,
-                                                                                IMAGE_LOADER_BAR->GetHeight() / 2);
+    const Color expected = static_cast<MemoryImage*>(IMAGE_LOADER_BAR)
+                               ->GetPixel(IMAGE_LOADER_BAR->GetWidth() - 1, IMAGE_LOADER_BAR->GetHeight() / 2);
     if (expected.a == 255) {
         const Color drawn = frame.GetPixel(barRight, barMiddle);
         EXPECT_EQ(drawn.r, expected.r);
         EXPECT_EQ(drawn.g, expected.g);
         EXPECT_EQ(drawn.b, expected.b);
     }
-    const int yellow = CountPixels(frame, Rect(560, 560, 240, 40),
-                                   [](const Color& c) { return c.r > 200 && c.g > 200 && c.b < 90; });
+    const int yellow =
+        CountPixels(frame, Rect(560, 560, 240, 40), [](const Color& c) { return c.r > 200 && c.g > 200 && c.b < 90; });
     EXPECT_GT(yellow, 20) << "the version text, yellow, at the bottom right";
     const Rect link = app->titleScreen->continueLink->GetRect();
     EXPECT_EQ(link.y, 563);

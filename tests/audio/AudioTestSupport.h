@@ -13,17 +13,20 @@
 
 namespace AudioTest {
 
-inline std::string FixturePath(const std::string& name)
-{
-    return std::string(AUDIO_FIXTURE_DIR) + "/" + name;
-}
+inline std::string FixturePath(const std::string& name) { return std::string(AUDIO_FIXTURE_DIR) + "/" + name; }
 
 // A PCM WAV file with the given interleaved samples.
 inline void WriteWav(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate)
 {
     std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-    const auto put16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xFF)); out.put(static_cast<char>(v >> 8)); };
+    const auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [&](uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
     put32(36 + dataBytes);
@@ -57,8 +60,9 @@ class AudioFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path()
-            / ("audio-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("audio-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         ASSERT_TRUE(audio.Open(true));
     }

@@ -30,7 +30,8 @@ TEST(MixerConcurrency, CallbackThreadMixesWhileTheMainThreadChangesEverything)
     for (int round = 0; round < 40; ++round) {
         ASSERT_TRUE(sounds.LoadSound(1, sound));
         ASSERT_TRUE(sounds.LoadSound(2, sound));
-        ASSERT_TRUE(music.LoadSong(round % 2, AudioTest::FixturePath(round % 3 ? "song_short.ogg" : "song_mono_22050.ogg")));
+        ASSERT_TRUE(
+            music.LoadSong(round % 2, AudioTest::FixturePath(round % 3 ? "song_short.ogg" : "song_mono_22050.ogg")));
         Sexy::SoundInstance* looping = sounds.CreateInstance(1);
         ASSERT_NE(looping, nullptr);
         looping->Play(true, false);

@@ -9,7 +9,8 @@ namespace {
 
 using Sexy::PcmConverter;
 
-std::vector<int16_t> Convert(PcmConverter& converter, const std::vector<int16_t>& input, int channels, size_t chunkFrames)
+std::vector<int16_t> Convert(PcmConverter& converter, const std::vector<int16_t>& input, int channels,
+                             size_t chunkFrames)
 {
     std::vector<int16_t> output;
     std::vector<int16_t> block(64 * 2);

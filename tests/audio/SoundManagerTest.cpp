@@ -255,10 +255,7 @@ struct BadSoundCase {
     const char* reason;
 };
 
-void PrintTo(const BadSoundCase& badCase, std::ostream* out)
-{
-    *out << badCase.name;
-}
+void PrintTo(const BadSoundCase& badCase, std::ostream* out) { *out << badCase.name; }
 
 std::vector<char> TruncatedOgg()
 {
@@ -299,12 +296,12 @@ TEST_P(BadSoundFileTest, FailsWithAClearErrorAndLeavesNothingLoaded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSoundFileTest,
-    ::testing::Values(BadSoundCase{"TruncatedOgg", TruncatedOgg, "Ogg"},
-                      BadSoundCase{"GarbledOgg", OggWithGarbledHeaders, "Ogg"},
-                      BadSoundCase{"Text", Text, "neither Ogg Vorbis nor WAV"},
-                      BadSoundCase{"Empty", Empty, "neither Ogg Vorbis nor WAV"},
-                      BadSoundCase{"WavWithoutData", WavWithoutData, "WAV"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(BadSoundCase{"TruncatedOgg", TruncatedOgg, "Ogg"},
+                                           BadSoundCase{"GarbledOgg", OggWithGarbledHeaders, "Ogg"},
+                                           BadSoundCase{"Text", Text, "neither Ogg Vorbis nor WAV"},
+                                           BadSoundCase{"Empty", Empty, "neither Ogg Vorbis nor WAV"},
+                                           BadSoundCase{"WavWithoutData", WavWithoutData, "WAV"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundManagerTest, MissingFileFailsWithItsPath)
 {

@@ -27,10 +27,9 @@ TEST_F(BoardRun, ARunningLevelIsDrawnWithItsMonstersOnTheRoad)
             for (int x = sprite.x; x < sprite.x + sprite.width; ++x) {
                 const Color drawn = frame.GetPixel(x, y);
                 const Color ground = background->GetPixel(x, y);
-                changed += std::abs(drawn.r - ground.r) + std::abs(drawn.g - ground.g) + std::abs(drawn.b - ground.b) >
-                                   60
-                               ? 1
-                               : 0;
+                changed +=
+                    std::abs(drawn.r - ground.r) + std::abs(drawn.g - ground.g) + std::abs(drawn.b - ground.b) > 60 ? 1
+                                                                                                                    : 0;
             }
         }
         EXPECT_GT(changed, sprite.width * sprite.height / 8) << "monster " << i << " is drawn over the road";

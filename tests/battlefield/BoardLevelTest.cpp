@@ -290,8 +290,8 @@ TEST_F(BoardRun, LaterWavesFollowAndTheLevelIsWonAfterTheLast)
         ASSERT_EQ(board->currentWaveIndex, wave);
         if (wave > 0) {
             const bool villagers = board->IsVillagerWave(wave);
-            const uint32_t gap = villagers ? static_cast<uint32_t>(level.wavePause) + 10
-                                           : static_cast<uint32_t>(level.shortDelay) + 10;
+            const uint32_t gap =
+                villagers ? static_cast<uint32_t>(level.wavePause) + 10 : static_cast<uint32_t>(level.shortDelay) + 10;
             EXPECT_EQ(board->nowTick - waveEnd, gap) << "wave " << wave << (villagers ? " (villagers)" : "");
         }
         const int scoreBefore = board->score;
@@ -321,8 +321,8 @@ TEST_F(BoardRun, LaterWavesFollowAndTheLevelIsWonAfterTheLast)
 TEST_F(BoardRun, PausingForTenSecondsMovesEveryRunningTimerByTenSeconds)
 {
     StartLevel(kLevel1);
-    ASSERT_TRUE(RunUntil([&] { return board->firstWaveTick != 0 && board->nowTick - board->firstWaveTick > 500; },
-                         20000));
+    ASSERT_TRUE(
+        RunUntil([&] { return board->firstWaveTick != 0 && board->nowTick - board->firstWaveTick > 500; }, 20000));
     const uint32_t now = board->nowTick;
     board->bonusDrops.push_back(BonusDrop{0, 0, 0, 0, now - 100, 1});
     board->towers.assign(3, Tower{});
@@ -386,8 +386,7 @@ TEST_F(BoardRun, ClickingTheClockBringsTheVillagersAndTheWaveEarly)
     driver->Step(1, false);
     EXPECT_TRUE(board->villagerGroupRequested);
     RunToFirstWave();
-    EXPECT_EQ(board->nowTick - clicked,
-              static_cast<uint32_t>(Level().firstWaveDelay - Level().firstGroupDelay) + 10);
+    EXPECT_EQ(board->nowTick - clicked, static_cast<uint32_t>(Level().firstWaveDelay - Level().firstGroupDelay) + 10);
 
     while (!board->monsters.empty()) {
         board->monsters[0].damage = board->monsters[0].life;

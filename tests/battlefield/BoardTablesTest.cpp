@@ -87,8 +87,9 @@ TEST_F(BoardOnTables, PackListsAndLevelColumnsAreParsedAsTheyStand)
     tables.SetRow("packs.csv", "edge_e", "edge_e;99;4,m_orc");
     tables.SetRow("pack.csv", "edge_seq", "edge_seq;edge_a,edge_d");
     tables.SetRow("pack.csv", "edge_none", "edge_none;");
-    tables.SetRow("levels.csv", "edge",
-                  "edge;STR_LEVEL1;edge_seq;5000;1300;12000;160;20;3;0.5;4000;2500;1500;3000;1,4,7;2;3;2;0;0;0;MONEY;1.0");
+    tables.SetRow(
+        "levels.csv", "edge",
+        "edge;STR_LEVEL1;edge_seq;5000;1300;12000;160;20;3;0.5;4000;2500;1500;3000;1,4,7;2;3;2;0;0;0;MONEY;1.0");
     {
         // Two rows with one key: the later wins.
         std::ofstream(tables.root + "/media/properties/packs.csv", std::ios::app) << "edge_d;11;2,m_orc\n";
@@ -149,10 +150,12 @@ TEST_F(BoardOnTables, BadPackOrMonsterNamesAreReportedAtLoadAndTheLevelStillEnds
 TEST_F(BoardOnTables, LevelRowsWithAZeroDivisorAreBadCells)
 {
     ScratchTables tables(folder);
-    tables.SetRow("levels.csv", "level2",
-                  "level2;STR_LEVEL2;seq_level2;5000;1250;12000;170;20;3;0.5;4000;2500;1500;3000;3,5;0;3;3;0;0;0;MONEY;1.0");
-    tables.SetRow("levels.csv", "level3",
-                  "level3;STR_LEVEL3;seq_level3;5000;1000;12000;200;20;3;0;4000;2500;1500;3000;3,6;2;4;3;2;0;0;MONEY;1.0");
+    tables.SetRow(
+        "levels.csv", "level2",
+        "level2;STR_LEVEL2;seq_level2;5000;1250;12000;170;20;3;0.5;4000;2500;1500;3000;3,5;0;3;3;0;0;0;MONEY;1.0");
+    tables.SetRow(
+        "levels.csv", "level3",
+        "level3;STR_LEVEL3;seq_level3;5000;1000;12000;200;20;3;0;4000;2500;1500;3000;3,6;2;4;3;2;0;0;MONEY;1.0");
     const size_t shipped = board->levels.size();
     Rebuild(tables.root);
 

@@ -11,9 +11,8 @@ TEST(BoardGeometry, AnglesBetweenPoints)
     const struct {
         float x1, y1, x2, y2, degrees;
     } cases[] = {
-        {0, 10, 0, 0, 90},  {10, 0, 0, 0, 0},   {0, 0, 10, 0, 180},
-        {0, 0, 0, 10, 270}, {10, 10, 0, 0, 45}, {10, -10, 0, 0, 315},
-        {-10, 10, 0, 0, 135}, {-10, -10, 0, 0, 225},
+        {0, 10, 0, 0, 90},  {10, 0, 0, 0, 0},     {0, 0, 10, 0, 180},   {0, 0, 0, 10, 270},
+        {10, 10, 0, 0, 45}, {10, -10, 0, 0, 315}, {-10, 10, 0, 0, 135}, {-10, -10, 0, 0, 225},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(GetAngleBetweenPoints(c.x1, c.y1, c.x2, c.y2), c.degrees, 1e-3f)
@@ -35,8 +34,8 @@ TEST(BoardGeometry, EightDirectionBlocks)
         int added;
         bool mirrored;
     } cases[] = {
-        {90, 0, false},  {60.01f, 0, false}, {59.9f, 9, false}, {45, 9, false},   {10, 18, false},
-        {350, 18, false}, {315, 27, false},  {270, 36, false},  {225, 27, true},  {180, 18, true},
+        {90, 0, false},   {60.01f, 0, false}, {59.9f, 9, false},  {45, 9, false},  {10, 18, false},
+        {350, 18, false}, {315, 27, false},   {270, 36, false},   {225, 27, true}, {180, 18, true},
         {135, 9, true},   {120.01f, 9, true}, {119.9f, 0, false},
     };
     for (const auto& c : cases) {
@@ -57,8 +56,8 @@ TEST(BoardGeometry, SixteenDirectionBlocks)
         int block;
         bool mirrored;
     } cases[] = {
-        {90, 0, false},  {70, 1, false},  {45, 2, false},  {20, 3, false},  {0, 4, false},   {340, 5, false},
-        {315, 6, false}, {290, 7, false}, {270, 8, false}, {250, 7, true},  {225, 6, true},  {200, 5, true},
+        {90, 0, false},  {70, 1, false},  {45, 2, false},  {20, 3, false}, {0, 4, false},  {340, 5, false},
+        {315, 6, false}, {290, 7, false}, {270, 8, false}, {250, 7, true}, {225, 6, true}, {200, 5, true},
         {180, 4, true},  {160, 3, true},  {135, 2, true},  {110, 1, true},
     };
     for (const auto& c : cases) {

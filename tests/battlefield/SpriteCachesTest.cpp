@@ -14,7 +14,8 @@ MemoryImage MakeStrip()
     MemoryImage strip(30, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 30; ++x)
-            strip.SetPixel(x, y, Color((x * 37) % 256, (y * 53) % 256, (x * y * 11) % 256, (x + y) % 3 == 0 ? 128 : 255));
+            strip.SetPixel(x, y,
+                           Color((x * 37) % 256, (y * 53) % 256, (x * y * 11) % 256, (x + y) % 3 == 0 ? 128 : 255));
     return strip;
 }
 
@@ -40,8 +41,8 @@ TEST(SpriteStripCache, CachedCelsDrawLikeTheScaledAndMirroredCel)
     const struct {
         int width, height;
         bool mirrored, smooth;
-    } cases[] = {{10, 8, false, true}, {10, 8, true, true}, {7, 6, false, true}, {7, 6, true, true},
-                 {5, 4, true, false}, {20, 16, false, true}};
+    } cases[] = {{10, 8, false, true}, {10, 8, true, true}, {7, 6, false, true},
+                 {7, 6, true, true},   {5, 4, true, false}, {20, 16, false, true}};
     for (const auto& c : cases) {
         const MemoryImage& cached = cache.Get(strip, 3, c.width, c.height, c.mirrored, c.smooth);
         EXPECT_EQ(cached.GetWidth(), 3 * c.width);

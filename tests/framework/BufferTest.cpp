@@ -10,7 +10,8 @@ using Sexy::Buffer;
 
 namespace {
 
-Buffer FromBytes(std::vector<uint8_t> bytes) {
+Buffer FromBytes(std::vector<uint8_t> bytes)
+{
     Buffer buffer;
     buffer.SetData(std::move(bytes));
     return buffer;
@@ -18,7 +19,8 @@ Buffer FromBytes(std::vector<uint8_t> bytes) {
 
 } // namespace
 
-TEST(Buffer, WritesLittleEndianTwosComplement) {
+TEST(Buffer, WritesLittleEndianTwosComplement)
+{
     Buffer buffer;
     buffer.WriteInt32(0x01020304);
     buffer.WriteInt32(-2);
@@ -35,7 +37,8 @@ TEST(Buffer, WritesLittleEndianTwosComplement) {
     EXPECT_TRUE(buffer.IsReadFinished());
 }
 
-TEST(Buffer, ExtremeValuesRoundTrip) {
+TEST(Buffer, ExtremeValuesRoundTrip)
+{
     Buffer buffer;
     for (const int32_t v : {INT32_MIN, INT32_MAX, 0, -1})
         buffer.WriteInt32(v);
@@ -49,7 +52,8 @@ TEST(Buffer, ExtremeValuesRoundTrip) {
     EXPECT_EQ(buffer.ReadInt16(), INT16_MAX);
 }
 
-TEST(Buffer, TextIsSixteenBitLengthThenBytesWithoutTerminator) {
+TEST(Buffer, TextIsSixteenBitLengthThenBytesWithoutTerminator)
+{
     Buffer buffer;
     buffer.WriteLengthPrefixedText("Ab\xD0\x96");
     const std::vector<uint8_t> expected{4, 0, 'A', 'b', 0xD0, 0x96};
@@ -58,7 +62,8 @@ TEST(Buffer, TextIsSixteenBitLengthThenBytesWithoutTerminator) {
     EXPECT_TRUE(buffer.IsReadFinished());
 }
 
-TEST(Buffer, ReadsPastTheEndGiveZeroAndStillAdvance) {
+TEST(Buffer, ReadsPastTheEndGiveZeroAndStillAdvance)
+{
     Buffer buffer = FromBytes({0x11, 0x22, 0x33});
     EXPECT_EQ(buffer.ReadInt32(), 0x332211);
     EXPECT_EQ(buffer.GetReadPosition(), 4u);
@@ -73,19 +78,20 @@ TEST(Buffer, ReadsPastTheEndGiveZeroAndStillAdvance) {
     EXPECT_EQ(empty.ReadLengthPrefixedText(), "");
 }
 
-TEST(Buffer, TextLengthsReadAsSigned) {
+TEST(Buffer, TextLengthsReadAsSigned)
+{
     struct Case {
         std::vector<uint8_t> bytes;
         std::string expected;
         std::size_t positionAfter;
     };
     const Case cases[] = {
-        {{0, 0, 'x'}, "", 2},                          // zero length
-        {{0xFF, 0xFF, 'x', 'y'}, "", 2},               // -1: nothing consumed past the length
-        {{0x00, 0x80, 'x'}, "", 2},                    // -32768
-        {{3, 0, 'a'}, std::string("a\0\0", 3), 5},     // missing bytes read as 0
+        {{0, 0, 'x'}, "", 2},                            // zero length
+        {{0xFF, 0xFF, 'x', 'y'}, "", 2},                 // -1: nothing consumed past the length
+        {{0x00, 0x80, 'x'}, "", 2},                      // -32768
+        {{3, 0, 'a'}, std::string("a\0\0", 3), 5},       // missing bytes read as 0
         {{0xFF, 0x7F}, std::string(32767, '\0'), 32769}, // the largest length, all missing
-        {{5}, std::string(5, '\0'), 7},                // half a length: 5, then all missing
+        {{5}, std::string(5, '\0'), 7},                  // half a length: 5, then all missing
     };
     for (const Case& c : cases) {
         Buffer buffer = FromBytes(c.bytes);
@@ -94,7 +100,8 @@ TEST(Buffer, TextLengthsReadAsSigned) {
     }
 }
 
-TEST(Buffer, OverlongTextIsCutSoTheRestStillReads) {
+TEST(Buffer, OverlongTextIsCutSoTheRestStillReads)
+{
     // 32766 ASCII bytes then a two-byte character straddling the limit.
     const std::string text = std::string(32766, 'a') + "\xD0\x96" + "tail";
     Buffer buffer;
@@ -105,7 +112,8 @@ TEST(Buffer, OverlongTextIsCutSoTheRestStillReads) {
     EXPECT_TRUE(buffer.IsReadFinished());
 }
 
-TEST(Buffer, ReadBytesFillsMissingWithZero) {
+TEST(Buffer, ReadBytesFillsMissingWithZero)
+{
     Buffer buffer = FromBytes({1, 2});
     uint8_t out[4] = {9, 9, 9, 9};
     buffer.ReadBytes(out, 4);
@@ -118,7 +126,8 @@ TEST(Buffer, ReadBytesFillsMissingWithZero) {
     EXPECT_EQ(buffer.GetReadPosition(), 6u);
 }
 
-TEST(Buffer, ClearEmptiesAndRewinds) {
+TEST(Buffer, ClearEmptiesAndRewinds)
+{
     Buffer buffer;
     buffer.WriteInt32(5);
     buffer.ReadInt32();

@@ -23,7 +23,8 @@ public:
 
 } // namespace
 
-TEST(Clock, ManualClockStartsAtAMillionAndAdvances) {
+TEST(Clock, ManualClockStartsAtAMillionAndAdvances)
+{
     ManualClock clock;
     InstalledClock installed(clock);
     EXPECT_EQ(GetTickCount(), 1000000u);
@@ -33,7 +34,8 @@ TEST(Clock, ManualClockStartsAtAMillionAndAdvances) {
     EXPECT_EQ(GetTickCount(), 1000010u);
 }
 
-TEST(Clock, WrapsUnsignedAndNeverReportsZero) {
+TEST(Clock, WrapsUnsignedAndNeverReportsZero)
+{
     ManualClock clock(0xFFFFFFF0u);
     InstalledClock installed(clock);
     const uint32_t before = GetTickCount();
@@ -43,13 +45,15 @@ TEST(Clock, WrapsUnsignedAndNeverReportsZero) {
     EXPECT_EQ(GetTickCount() - before, 0x15u);
 }
 
-TEST(Clock, ZeroFromAnyClockBecomesOne) {
+TEST(Clock, ZeroFromAnyClockBecomesOne)
+{
     FixedClock clock(0);
     InstalledClock installed(clock);
     EXPECT_EQ(GetTickCount(), 1u);
 }
 
-TEST(Clock, UninstallingRestoresTheMonotonicClock) {
+TEST(Clock, UninstallingRestoresTheMonotonicClock)
+{
     {
         ManualClock clock(42);
         InstalledClock installed(clock);
@@ -61,7 +65,8 @@ TEST(Clock, UninstallingRestoresTheMonotonicClock) {
     EXPECT_LT(b - a, 1000u);
 }
 
-TEST(Clock, SleepMsSleepsForRealUnderAManualClock) {
+TEST(Clock, SleepMsSleepsForRealUnderAManualClock)
+{
     ManualClock clock;
     InstalledClock installed(clock);
     const auto start = std::chrono::steady_clock::now();
@@ -70,7 +75,8 @@ TEST(Clock, SleepMsSleepsForRealUnderAManualClock) {
     EXPECT_EQ(GetTickCount(), 1000000u);
 }
 
-TEST(Clock, MonotonicClockNeverGoesBack) {
+TEST(Clock, MonotonicClockNeverGoesBack)
+{
     MonotonicClock clock;
     uint32_t last = clock.GetTickCount();
     for (int i = 0; i < 1000; ++i) {

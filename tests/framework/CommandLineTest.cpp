@@ -18,9 +18,9 @@ TEST(CommandLineTest, ReadsEveryOption)
 {
     CommandLineOptions o;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--fullscreen", "--no-3d", "--headless", "--debug-keys", "--data", "/d",
-                                  "--user-dir", "u", "--updates", "12", "--fixed-clock", "--seed", "4294967295",
-                                  "--script", "s.txt", "--screenshot", "f.png"},
+    ASSERT_TRUE(ParseCommandLine({"--fullscreen", "--no-3d", "--headless", "--debug-keys", "--data", "/d", "--user-dir",
+                                  "u", "--updates", "12", "--fixed-clock", "--seed", "4294967295", "--script", "s.txt",
+                                  "--screenshot", "f.png"},
                                  o, error))
         << error;
     EXPECT_TRUE(o.fullscreen);

@@ -25,16 +25,19 @@ namespace {
 struct Journal : ButtonListener, CheckboxListener, SliderListener, ListListener {
     void OnButtonDown(int id) override { calls.push_back("down " + std::to_string(id)); }
     void OnButtonActivated(int id) override { calls.push_back("activated " + std::to_string(id)); }
-    void OnCheckboxToggled(int id, bool checked) override {
+    void OnCheckboxToggled(int id, bool checked) override
+    {
         calls.push_back("toggled " + std::to_string(id) + " " + (checked ? "on" : "off"));
         if (onToggle)
             onToggle();
     }
-    void OnSliderValueChanged(int id, double value) override {
+    void OnSliderValueChanged(int id, double value) override
+    {
         calls.push_back("slider " + std::to_string(id) + " " + std::to_string(static_cast<int>(value * 100 + 0.5)) +
                         (slider != nullptr && slider->isDragging ? " dragging" : ""));
     }
-    void OnListItemClicked(int id, int row, int clicks) override {
+    void OnListItemClicked(int id, int row, int clicks) override
+    {
         calls.push_back("list " + std::to_string(id) + " row " + std::to_string(row) + " x" + std::to_string(clicks));
     }
 
@@ -43,7 +46,8 @@ struct Journal : ButtonListener, CheckboxListener, SliderListener, ListListener 
     const Slider* slider = nullptr;
 };
 
-TEST(ButtonWidgetTest, ActivatesOnlyWhenReleasedOverTheButton) {
+TEST(ButtonWidgetTest, ActivatesOnlyWhenReleasedOverTheButton)
+{
     WidgetManager manager;
     Journal journal;
     HyperlinkWidget button(7, &journal);
@@ -68,7 +72,8 @@ TEST(ButtonWidgetTest, ActivatesOnlyWhenReleasedOverTheButton) {
     EXPECT_TRUE(manager.WantsHandCursor());
 }
 
-TEST(CheckboxTest, TogglesOnPressAndMayBeResetFromItsOwnListener) {
+TEST(CheckboxTest, TogglesOnPressAndMayBeResetFromItsOwnListener)
+{
     WidgetManager manager;
     Journal journal;
     Checkbox box(15, &journal);
@@ -90,7 +95,8 @@ TEST(CheckboxTest, TogglesOnPressAndMayBeResetFromItsOwnListener) {
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"toggled 15 on", "toggled 15 off"}));
 }
 
-TEST(SliderTest, TrackClickReportsOnceThenDragReportsWhileDragging) {
+TEST(SliderTest, TrackClickReportsOnceThenDragReportsWhileDragging)
+{
     MemoryImage track(40, 10);
     MemoryImage thumb(20, 10);
     WidgetManager manager;
@@ -120,7 +126,8 @@ TEST(SliderTest, TrackClickReportsOnceThenDragReportsWhileDragging) {
 
 class ListWidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         font = MakeTestFont(folder);
         ASSERT_TRUE(font->IsLoaded());
         list = std::make_unique<ListWidget>(3, font.get(), &journal);
@@ -136,7 +143,8 @@ protected:
     std::unique_ptr<ListWidget> list;
 };
 
-TEST_F(ListWidgetTest, ClickReportsTheRowWithoutSelectingIt) {
+TEST_F(ListWidgetTest, ClickReportsTheRowWithoutSelectingIt)
+{
     list->AppendRow("first");
     list->AppendRow("second");
     const int rowHeight = font->GetLineSpacing();
@@ -156,7 +164,8 @@ TEST_F(ListWidgetTest, ClickReportsTheRowWithoutSelectingIt) {
     EXPECT_EQ(list->selectedIndex, -1);
 }
 
-TEST_F(ListWidgetTest, RowsOutsideTheListAreIgnored) {
+TEST_F(ListWidgetTest, RowsOutsideTheListAreIgnored)
+{
     list->AppendRow("only");
     list->SetSelected(5);
     list->SetRowColor(-1, Color(1, 2, 3));
@@ -170,7 +179,8 @@ TEST_F(ListWidgetTest, RowsOutsideTheListAreIgnored) {
 }
 
 // The brightest pixel of one row: the text's own colour where a glyph is fully covered.
-Color TextColorOfRow(const MemoryImage& frame, int rowTop, int rowHeight) {
+Color TextColorOfRow(const MemoryImage& frame, int rowTop, int rowHeight)
+{
     Color brightest(0, 0, 0);
     for (int y = rowTop; y < rowTop + rowHeight; ++y)
         for (int x = 0; x < frame.GetWidth(); ++x) {
@@ -181,7 +191,8 @@ Color TextColorOfRow(const MemoryImage& frame, int rowTop, int rowHeight) {
     return brightest;
 }
 
-TEST_F(ListWidgetTest, RowColourReplacesTheTextColours) {
+TEST_F(ListWidgetTest, RowColourReplacesTheTextColours)
+{
     list->SetColors({Color(0, 0, 0), Color(255, 255, 0), Color(0, 255, 232), Color(255, 255, 0), Color(128, 128, 128),
                      Color(190, 0, 80)});
     list->AppendRow("MMMM");
@@ -199,7 +210,8 @@ TEST_F(ListWidgetTest, RowColourReplacesTheTextColours) {
     EXPECT_EQ(frame.GetPixel(199, rowHeight * 2 + 1), Color(128, 128, 128)); // the selection's fill
 }
 
-TEST_F(ListWidgetTest, ScrollbarFollowsTheRowsAndScrollsThem) {
+TEST_F(ListWidgetTest, ScrollbarFollowsTheRowsAndScrollsThem)
+{
     ScrollbarWidget bar(9, list.get());
     bar.SetBounds(200, 0, 20, list->height);
     list->SetScrollbar(&bar);

@@ -37,7 +37,8 @@ FrameDifference Compare(const MemoryImage& a, const MemoryImage& b)
         for (int x = 0; x < a.GetWidth(); ++x) {
             const Color p = a.GetPixel(x, y);
             const Color q = b.GetPixel(x, y);
-            const int diff = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            const int diff =
+                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
             d.largest = std::max(d.largest, diff);
             off += diff > 24 ? 1 : 0;
         }
@@ -67,8 +68,10 @@ TEST(DemoTest, ScriptInputReachesTheWidgetsAndItsQuitEndsTheRun)
     const std::string script = folder.Write("input.txt", "# pointer and a click, a shot, then quit\n"
                                                          "2 move 700 500\n"
                                                          "3 click 700 500\n"
-                                                         "3 shot " + (folder / "after.png") + "\n"
-                                                         "6 quit\n");
+                                                         "3 shot " +
+                                                             (folder / "after.png") +
+                                                             "\n"
+                                                             "6 quit\n");
     const std::string last = folder / "last.png";
     ASSERT_EQ(RunDemo(folder, "--updates 1000 --script " + script + " --screenshot " + last), 0)
         << TempFolder::Read(folder / "out.txt");

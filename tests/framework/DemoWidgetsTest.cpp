@@ -13,7 +13,8 @@
 namespace Sexy {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text)
+{
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -23,7 +24,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The demo's widgets dialog, driven by a script the way a player would: every listener call
 // the widgets make comes out on stdout.
-TEST(DemoWidgetsTest, ScriptedClicksTypingAndADragReachTheListeners) {
+TEST(DemoWidgetsTest, ScriptedClicksTypingAndADragReachTheListeners)
+{
     TempFolder folder;
     const std::string shot = folder / "dialog.png";
     const std::string script = folder.Write("play.script", "# open the dialog, use every widget, answer it\n"
@@ -38,32 +40,34 @@ TEST(DemoWidgetsTest, ScriptedClicksTypingAndADragReachTheListeners) {
                                                            "15 text Hello\n"
                                                            "16 key Backspace\n"
                                                            "17 key Enter\n"
-                                                           "20 shot " + shot + "\n"
-                                                           "22 click 300 490\n"
-                                                           "24 quit\n");
-    const std::string command = std::string(QUINDARAVETH_BINARY_DIR) + "/sexy_demo --headless --fixed-clock --user-dir " +
-                                folder.Path() + " --script " + script + " >" + (folder / "out.txt") + " 2>&1";
+                                                           "20 shot " +
+                                                               shot +
+                                                               "\n"
+                                                               "22 click 300 490\n"
+                                                               "24 quit\n");
+    const std::string command = std::string(QUINDARAVETH_BINARY_DIR) +
+                                "/sexy_demo --headless --fixed-clock --user-dir " + folder.Path() + " --script " +
+                                script + " >" + (folder / "out.txt") + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TempFolder::Read(folder / "out.txt");
 
-    EXPECT_EQ(Lines(TempFolder::Read(folder / "out.txt")),
-              (std::vector<std::string>{
-                  "checkbox 2 on",
-                  "slider 3 0.05",
-                  "slider 3 0.35 dragging",
-                  "slider 3 0.73 dragging",
-                  "list 4 row 1 clicks 1",
-                  "edit 6 changed H",
-                  "edit 6 changed He",
-                  "edit 6 changed Hel",
-                  "edit 6 changed Hell",
-                  "edit 6 changed Hello",
-                  "edit 6 changed Hell",
-                  "edit 6 submitted Hell",
-                  "button down 1000",
-                  "answer 1001", // dialog 1, button 1000
-                  "button 1000",
-              }));
+    EXPECT_EQ(Lines(TempFolder::Read(folder / "out.txt")), (std::vector<std::string>{
+                                                               "checkbox 2 on",
+                                                               "slider 3 0.05",
+                                                               "slider 3 0.35 dragging",
+                                                               "slider 3 0.73 dragging",
+                                                               "list 4 row 1 clicks 1",
+                                                               "edit 6 changed H",
+                                                               "edit 6 changed He",
+                                                               "edit 6 changed Hel",
+                                                               "edit 6 changed Hell",
+                                                               "edit 6 changed Hello",
+                                                               "edit 6 changed Hell",
+                                                               "edit 6 submitted Hell",
+                                                               "button down 1000",
+                                                               "answer 1001", // dialog 1, button 1000
+                                                               "button 1000",
+                                                           }));
 
     const auto frame = ImageLib::LoadImage(shot);
     ASSERT_NE(frame, nullptr);

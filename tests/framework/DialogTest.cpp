@@ -25,12 +25,16 @@ struct Backdrop : Widget {
 // A dialog with a field of its own that joins and leaves the manager with it.
 struct DialogWithField : Dialog {
     DialogWithField(int dialogId, bool isModal)
-        : Dialog(nullptr, nullptr, dialogId, isModal, "", "", "OK", BUTTONS_FOOTER) {}
-    void OnAttachedToManager(WidgetManager* manager) override {
+        : Dialog(nullptr, nullptr, dialogId, isModal, "", "", "OK", BUTTONS_FOOTER)
+    {
+    }
+    void OnAttachedToManager(WidgetManager* manager) override
+    {
         Dialog::OnAttachedToManager(manager);
         manager->AddWidget(&field);
     }
-    void OnDetachedFromManager(WidgetManager* manager) override {
+    void OnDetachedFromManager(WidgetManager* manager) override
+    {
         Dialog::OnDetachedFromManager(manager);
         manager->RemoveWidget(&field);
     }
@@ -39,7 +43,8 @@ struct DialogWithField : Dialog {
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SetClock(&clock);
         app.InitApp();
         app.journal.clear();
@@ -48,13 +53,15 @@ protected:
         app.widgetManager->AddWidget(&backdrop);
         app.widgetManager->SetFocus(&backdrop);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         app.widgetManager->RemoveWidget(&backdrop);
         driver->Finish();
         SetClock(nullptr);
     }
 
-    void Click(int x, int y) {
+    void Click(int x, int y)
+    {
         driver->MouseMove(x, y);
         driver->MouseDown(x, y, kClickLeft);
         driver->MouseUp(x, y, kClickLeft);
@@ -67,7 +74,8 @@ protected:
     Backdrop backdrop;
 };
 
-TEST_F(DialogTest, AnswersReachTheApplicationAsDialogIdPlusButtonId) {
+TEST_F(DialogTest, AnswersReachTheApplicationAsDialogIdPlusButtonId)
+{
     MemoryImage buttonImage(30, 10);
     buttonImage.SetFrameGrid(3);
     auto* dialog = new Dialog(nullptr, &buttonImage, 7, true, "Sure?", "", "", Dialog::BUTTONS_YES_NO);
@@ -85,7 +93,8 @@ TEST_F(DialogTest, AnswersReachTheApplicationAsDialogIdPlusButtonId) {
     EXPECT_EQ(backdrop.presses, 0);
 }
 
-TEST_F(DialogTest, OpeningTheSameIdReplacesTheOpenDialog) {
+TEST_F(DialogTest, OpeningTheSameIdReplacesTheOpenDialog)
+{
     auto* first = app.ShowDialog(3, false, "one", "", "OK", Dialog::BUTTONS_FOOTER);
     auto* second = new Dialog(nullptr, nullptr, 3, false, "two", "", "OK", Dialog::BUTTONS_FOOTER);
     app.OpenDialog(3, second);
@@ -104,7 +113,8 @@ TEST_F(DialogTest, OpeningTheSameIdReplacesTheOpenDialog) {
     driver->Step();
 }
 
-TEST_F(DialogTest, ModalDialogTakesTheMouseWhileWhatLiesBelowKeepsUpdating) {
+TEST_F(DialogTest, ModalDialogTakesTheMouseWhileWhatLiesBelowKeepsUpdating)
+{
     auto* dialog = app.ShowDialog(5, true, "modal", "", "OK", Dialog::BUTTONS_FOOTER);
     dialog->SetBounds(300, 250, 200, 100);
     const int updatesBefore = backdrop.updateCount;
@@ -118,7 +128,8 @@ TEST_F(DialogTest, ModalDialogTakesTheMouseWhileWhatLiesBelowKeepsUpdating) {
     EXPECT_EQ(backdrop.presses, 1);
 }
 
-TEST_F(DialogTest, FocusFallsBackWhenTheFocusedDialogOrItsFieldLeaves) {
+TEST_F(DialogTest, FocusFallsBackWhenTheFocusedDialogOrItsFieldLeaves)
+{
     auto* withField = new DialogWithField(1, true);
     withField->SetBounds(100, 100, 300, 200);
     app.OpenDialog(1, withField);
@@ -136,7 +147,8 @@ TEST_F(DialogTest, FocusFallsBackWhenTheFocusedDialogOrItsFieldLeaves) {
     EXPECT_FALSE(app.widgetManager->HasWidget(withField));
 }
 
-TEST_F(DialogTest, EveryButtonPressPlaysThePressSound) {
+TEST_F(DialogTest, EveryButtonPressPlaysThePressSound)
+{
     TempFolder sounds;
     ASSERT_TRUE(app.soundManager->LoadSound(5, WriteBeep(sounds)));
     Dialog::SetPressSound(5);
@@ -159,10 +171,12 @@ TEST_F(DialogTest, EveryButtonPressPlaysThePressSound) {
     dialog->RemoveWidget(&extra);
 }
 
-TEST_F(DialogTest, OnlyTheDialogsOwnAnswerButtonsReport) {
+TEST_F(DialogTest, OnlyTheDialogsOwnAnswerButtonsReport)
+{
     struct ExtraButtonDialog : Dialog {
         ExtraButtonDialog() : Dialog(nullptr, nullptr, 42, true, "", "", "", BUTTONS_NONE) {}
-        void OnButtonActivated(int buttonId) override {
+        void OnButtonActivated(int buttonId) override
+        {
             activated.push_back(buttonId);
             Dialog::OnButtonActivated(buttonId);
         }
@@ -182,11 +196,12 @@ TEST_F(DialogTest, OnlyTheDialogsOwnAnswerButtonsReport) {
     dialog->RemoveWidget(&extra);
 }
 
-TEST_F(DialogTest, DrawsHeaderAndWrappedLinesInTheirColours) {
+TEST_F(DialogTest, DrawsHeaderAndWrappedLinesInTheirColours)
+{
     TempFolder fonts;
     const auto font = MakeTestFont(fonts, 16);
-    auto* dialog = new Dialog(nullptr, nullptr, 9, false, "HEADER", "word word word word word word", "",
-                              Dialog::BUTTONS_NONE);
+    auto* dialog =
+        new Dialog(nullptr, nullptr, 9, false, "HEADER", "word word word word word word", "", Dialog::BUTTONS_NONE);
     dialog->SetHeaderFont(font.get());
     dialog->SetLinesFont(font.get());
     dialog->SetColor(Dialog::COLOR_HEADER, Color(255, 0, 0));

@@ -25,7 +25,8 @@ struct EditJournal : EditListener {
 
 class EditWidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         font = MakeTestFont(folder);
         ASSERT_TRUE(font->IsLoaded());
         edit.SetFont(font.get());
@@ -35,15 +36,18 @@ protected:
     }
     void TearDown() override { manager.RemoveWidget(&edit); }
 
-    void Type(const std::u32string& text) {
+    void Type(const std::u32string& text)
+    {
         for (const char32_t ch : text)
             manager.KeyChar(ch);
     }
-    void Press(int key) {
+    void Press(int key)
+    {
         manager.KeyDown(key);
         manager.KeyUp(key);
     }
-    void WithModifier(int modifier, int key) {
+    void WithModifier(int modifier, int key)
+    {
         manager.KeyDown(modifier);
         Press(key);
         manager.KeyUp(modifier);
@@ -56,7 +60,8 @@ protected:
     WidgetManager manager;
 };
 
-TEST_F(EditWidgetTest, TypingEditingKeysAndEnter) {
+TEST_F(EditWidgetTest, TypingEditingKeysAndEnter)
+{
     Type(U"hello world");
     EXPECT_EQ(edit.GetText(), "hello world");
     Press(KEYCODE_HOME);
@@ -77,14 +82,16 @@ TEST_F(EditWidgetTest, TypingEditingKeysAndEnter) {
     EXPECT_EQ(journal.changed.back(), "ellox worl");
 }
 
-TEST_F(EditWidgetTest, TypingAfterAClickKeepsEveryCharacter) {
+TEST_F(EditWidgetTest, TypingAfterAClickKeepsEveryCharacter)
+{
     manager.MouseDown(5, 5, kClickLeft);
     manager.MouseUp(5, 5, kClickLeft);
     Type(U"abc");
     EXPECT_EQ(edit.GetText(), "abc");
 }
 
-TEST_F(EditWidgetTest, ShiftSelectsAndTypingReplacesTheSelection) {
+TEST_F(EditWidgetTest, ShiftSelectsAndTypingReplacesTheSelection)
+{
     Type(U"abcdef");
     manager.KeyDown(KEYCODE_SHIFT);
     Press(KEYCODE_LEFT);
@@ -96,7 +103,8 @@ TEST_F(EditWidgetTest, ShiftSelectsAndTypingReplacesTheSelection) {
     EXPECT_FALSE(edit.HasSelection());
 }
 
-TEST_F(EditWidgetTest, CopyCutPasteAndUndoThroughControlCharacters) {
+TEST_F(EditWidgetTest, CopyCutPasteAndUndoThroughControlCharacters)
+{
     Type(U"one two");
     manager.KeyDown(KEYCODE_SHIFT);
     WithModifier(KEYCODE_CONTROL, KEYCODE_LEFT);
@@ -119,7 +127,8 @@ TEST_F(EditWidgetTest, CopyCutPasteAndUndoThroughControlCharacters) {
     EXPECT_EQ(edit.GetText(), "one two");
 }
 
-TEST_F(EditWidgetTest, LimitsCutTypingAndPasting) {
+TEST_F(EditWidgetTest, LimitsCutTypingAndPasting)
+{
     edit.maxChars = 10;
     SetClipboardText("abcdefghijkl\nsecond line");
     manager.KeyChar(kCharPaste);
@@ -139,7 +148,8 @@ TEST_F(EditWidgetTest, LimitsCutTypingAndPasting) {
     EXPECT_EQ(edit.GetText(), "WWW");
 }
 
-TEST_F(EditWidgetTest, CharactersWithoutAGlyphAreNotInserted) {
+TEST_F(EditWidgetTest, CharactersWithoutAGlyphAreNotInserted)
+{
     Type(U"a\U0010FFFDb");
     EXPECT_EQ(edit.GetText(), "ab");
 }

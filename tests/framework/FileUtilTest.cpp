@@ -20,14 +20,16 @@ namespace {
 // ignores folder permissions).
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         getrlimit(RLIMIT_FSIZE, &saved);
         previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit lowered = saved;
         lowered.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &lowered);
     }
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
     }
@@ -39,14 +41,16 @@ private:
 
 } // namespace
 
-TEST(ResolvePath, BackslashesBecomeSlashes) {
+TEST(ResolvePath, BackslashesBecomeSlashes)
+{
     TempFolder temp;
     const std::string file = temp.Write("media/properties/text.csv", "x");
     EXPECT_EQ(ResolvePath(temp.Path() + "\\media\\properties\\text.csv"), file);
     EXPECT_EQ(ResolvePath("a\\b\\c"), "a/b/c");
 }
 
-TEST(ResolvePath, MatchesComponentsIgnoringCaseWhenTheExactPathIsMissing) {
+TEST(ResolvePath, MatchesComponentsIgnoringCaseWhenTheExactPathIsMissing)
+{
     TempFolder temp;
     temp.Write("Media/Images/Pointer.PNG", "x");
     temp.Write("media2/exact.txt", "x");
@@ -55,19 +59,20 @@ TEST(ResolvePath, MatchesComponentsIgnoringCaseWhenTheExactPathIsMissing) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Media/Images/Pointer.PNG", "Media/Images/Pointer.PNG"},  // exact
+        {"Media/Images/Pointer.PNG", "Media/Images/Pointer.PNG"}, // exact
         {"media/images/pointer.png", "Media/Images/Pointer.PNG"},
         {"MEDIA\\IMAGES\\POINTER.png", "Media/Images/Pointer.PNG"},
         {"media//images/./pointer.png", "Media/Images/./Pointer.PNG"},
-        {"media/images/new.png", "Media/Images/new.png"},            // missing file, folders matched
-        {"media/nothere/pointer.png", "Media/nothere/pointer.png"},  // nothing below a miss is matched
+        {"media/images/new.png", "Media/Images/new.png"},           // missing file, folders matched
+        {"media/nothere/pointer.png", "Media/nothere/pointer.png"}, // nothing below a miss is matched
         {"MEDIA2/EXACT.TXT", "media2/exact.txt"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResolvePath(temp / c.asked), temp / c.expected) << c.asked;
 }
 
-TEST(ResolvePath, PrefersAnExactMatchAndOtherwiseTheFirstNameInByteOrder) {
+TEST(ResolvePath, PrefersAnExactMatchAndOtherwiseTheFirstNameInByteOrder)
+{
     TempFolder temp;
     temp.Write("data/File.txt", "upper");
     temp.Write("data/file.txt", "lower");
@@ -76,7 +81,8 @@ TEST(ResolvePath, PrefersAnExactMatchAndOtherwiseTheFirstNameInByteOrder) {
     EXPECT_EQ(ResolvePath(temp / "data/fILE.txt"), temp / "data/FILE.txt");
 }
 
-TEST(ResolvePath, RelativePathsStayRelative) {
+TEST(ResolvePath, RelativePathsStayRelative)
+{
     TempFolder temp;
     temp.Write("Media/Sounds/click1.ogg", "x");
     WorkingFolder cwd(temp.Path());
@@ -86,7 +92,8 @@ TEST(ResolvePath, RelativePathsStayRelative) {
     EXPECT_EQ(GetCurrentFolder(), std::filesystem::canonical(temp.Path()).string());
 }
 
-TEST(FileUtil, CanOpenFileOnlyForRegularFiles) {
+TEST(FileUtil, CanOpenFileOnlyForRegularFiles)
+{
     TempFolder temp;
     temp.Write("a.txt", "x");
     EXPECT_TRUE(CanOpenFile(temp / "a.txt"));
@@ -96,7 +103,8 @@ TEST(FileUtil, CanOpenFileOnlyForRegularFiles) {
     EXPECT_FALSE(CanOpenFile(""));
 }
 
-TEST(FileUtil, ReadFileToBufferReadsEverything) {
+TEST(FileUtil, ReadFileToBufferReadsEverything)
+{
     TempFolder temp;
     std::string bytes;
     for (int i = 0; i < 200000; ++i)
@@ -115,7 +123,8 @@ TEST(FileUtil, ReadFileToBufferReadsEverything) {
     EXPECT_FALSE(ReadFileToBuffer(temp.Path(), buffer));
 }
 
-TEST(FileUtil, SaveBufferCreatesFoldersAndLeavesNoTemporaryFile) {
+TEST(FileUtil, SaveBufferCreatesFoldersAndLeavesNoTemporaryFile)
+{
     TempFolder temp;
     Buffer buffer;
     buffer.WriteInt32(0x04030201);
@@ -131,7 +140,8 @@ TEST(FileUtil, SaveBufferCreatesFoldersAndLeavesNoTemporaryFile) {
     EXPECT_EQ(temp.ListEntries("userdata/deeper"), "users.dat ");
 }
 
-TEST(FileUtil, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
+TEST(FileUtil, FailedWriteKeepsTheOldFileAndRemovesTheTemporary)
+{
     TempFolder temp;
     const std::string target = temp.Write("save/save0.sav", "old contents");
     {
@@ -142,7 +152,8 @@ TEST(FileUtil, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
     EXPECT_EQ(temp.ListEntries("save"), "save0.sav ");
 }
 
-TEST(FileUtil, WriteFailsWhereNoFolderCanBeMade) {
+TEST(FileUtil, WriteFailsWhereNoFolderCanBeMade)
+{
     TempFolder temp;
     temp.Write("blocker", "a file where a folder should be");
     EXPECT_FALSE(WriteFileAtomically(temp / "blocker/sub/file.txt", "x"));
@@ -151,7 +162,8 @@ TEST(FileUtil, WriteFailsWhereNoFolderCanBeMade) {
     EXPECT_EQ(TempFolder::Read(temp / "blocker"), "a file where a folder should be");
 }
 
-TEST(FileUtil, WriteOntoAFolderFailsAndLeavesNothing) {
+TEST(FileUtil, WriteOntoAFolderFailsAndLeavesNothing)
+{
     TempFolder temp;
     std::filesystem::create_directories(temp / "taken/inner");
     EXPECT_FALSE(WriteFileAtomically(temp / "taken", "x"));
@@ -159,18 +171,21 @@ TEST(FileUtil, WriteOntoAFolderFailsAndLeavesNothing) {
     EXPECT_EQ(temp.ListEntries(), "taken ");
 }
 
-TEST(FileUtil, UnwritableFolderFailsCleanly) {
+TEST(FileUtil, UnwritableFolderFailsCleanly)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
     TempFolder temp;
     const std::string target = temp.Write("locked/settings.conf", "old");
-    std::filesystem::permissions(temp / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(temp / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(WriteFileAtomically(target, "new"));
     EXPECT_EQ(TempFolder::Read(target), "old");
     EXPECT_EQ(temp.ListEntries("locked"), "settings.conf ");
 }
 
-TEST(FileUtil, DeleteExistsAndCreateFolders) {
+TEST(FileUtil, DeleteExistsAndCreateFolders)
+{
     TempFolder temp;
     temp.Write("Save/save1.sav", "x");
     EXPECT_TRUE(PathExists(temp / "save/SAVE1.sav"));
@@ -182,13 +197,14 @@ TEST(FileUtil, DeleteExistsAndCreateFolders) {
 
     EXPECT_TRUE(CreateFolderPath(temp / "a/b/c"));
     EXPECT_TRUE(std::filesystem::is_directory(temp / "a/b/c"));
-    EXPECT_TRUE(CreateFolderPath(temp / "A/B"));  // already there under another case
+    EXPECT_TRUE(CreateFolderPath(temp / "A/B")); // already there under another case
     EXPECT_FALSE(std::filesystem::exists(temp / "A"));
     temp.Write("file", "x");
     EXPECT_FALSE(CreateFolderPath(temp / "file/sub"));
 }
 
-TEST(ResourceFile, ReadsInPiecesUntilEof) {
+TEST(ResourceFile, ReadsInPiecesUntilEof)
+{
     TempFolder temp;
     temp.Write("Particles/spark.bin", "0123456789");
     ResourceFile file;
@@ -207,7 +223,8 @@ TEST(ResourceFile, ReadsInPiecesUntilEof) {
     EXPECT_TRUE(file.Eof());
 }
 
-TEST(ResourceFile, MissingFileDoesNotOpen) {
+TEST(ResourceFile, MissingFileDoesNotOpen)
+{
     TempFolder temp;
     ResourceFile file(temp / "none.bin");
     EXPECT_FALSE(file.IsOpen());

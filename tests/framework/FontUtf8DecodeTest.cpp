@@ -31,13 +31,13 @@ TEST(FontUtf8Decode, ReadsEveryLengthAndReplacesMalformedBytesOneAtATime)
         {"\xe2\x82\xac\xef\xbf\xbd", U"\u20ac\ufffd"},
         {"\xf0\x9f\x98\x80", U"\U0001F600"},
         {"\xf4\x8f\xbf\xbf", U"\U0010FFFF"},
-        {"\x80z", U"\ufffdz"},                          // stray continuation byte
-        {"\xc3", U"\ufffd"},                            // cut at the end
+        {"\x80z", U"\ufffdz"}, // stray continuation byte
+        {"\xc3", U"\ufffd"},   // cut at the end
         {"\xe2\x82", U"\ufffd\ufffd"},
-        {"\xc3(", U"\ufffd("},                          // continuation missing
-        {"\xc0\xaf", U"\ufffd\ufffd"},                  // overlong '/'
-        {"\xe0\x80\xaf", U"\ufffd\ufffd\ufffd"},        // overlong
-        {"\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},        // surrogate
+        {"\xc3(", U"\ufffd("},                             // continuation missing
+        {"\xc0\xaf", U"\ufffd\ufffd"},                     // overlong '/'
+        {"\xe0\x80\xaf", U"\ufffd\ufffd\ufffd"},           // overlong
+        {"\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},           // surrogate
         {"\xf4\x90\x80\x80", U"\ufffd\ufffd\ufffd\ufffd"}, // beyond U+10FFFF
         {"\xff\xfe", U"\ufffd\ufffd"},
         {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},

@@ -107,8 +107,8 @@ TEST(GraphicsFill, DegenerateAndNegativeRectangles)
 
 TEST(GraphicsFill, DrawLineIncludesBothEndsOnePixelPerStep)
 {
-    const int lines[][4] = {{1, 1, 8, 1}, {3, 9, 3, 0}, {0, 0, 9, 9}, {9, 0, 0, 9}, {0, 2, 9, 5},
-                            {7, 9, 5, 0}, {4, 4, 4, 4}, {-3, 2, 12, 6}};
+    const int lines[][4] = {{1, 1, 8, 1}, {3, 9, 3, 0}, {0, 0, 9, 9}, {9, 0, 0, 9},
+                            {0, 2, 9, 5}, {7, 9, 5, 0}, {4, 4, 4, 4}, {-3, 2, 12, 6}};
     for (const auto& l : lines) {
         MemoryImage target(10, 10);
         Graphics g(target);

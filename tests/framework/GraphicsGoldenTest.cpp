@@ -37,8 +37,9 @@ MemoryImage Ball(int size)
                 continue;
             const double angle = std::atan2(dy, dx);
             const int a = static_cast<int>(255 * std::min(1.0, (1 - d) * 3));
-            image.SetPixel(x, y, Color(static_cast<int>(128 + 127 * std::cos(angle)),
-                                       static_cast<int>(128 + 127 * std::sin(angle)), static_cast<int>(255 * (1 - d)), a));
+            image.SetPixel(x, y,
+                           Color(static_cast<int>(128 + 127 * std::cos(angle)),
+                                 static_cast<int>(128 + 127 * std::sin(angle)), static_cast<int>(255 * (1 - d)), a));
         }
     return image;
 }
@@ -219,7 +220,8 @@ TEST(GraphicsGolden, SceneMatchesTheReference)
     for (int y = 0; y < frame.GetHeight(); ++y)
         for (int x = 0; x < frame.GetWidth(); ++x) {
             const Color a = frame.GetPixel(x, y), b = expected->GetPixel(x, y);
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            const int d =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
             worst = std::max(worst, d);
             differing += d > kTolerance;
         }

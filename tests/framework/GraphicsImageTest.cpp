@@ -210,12 +210,22 @@ TEST(GraphicsImage, TintedOpaquePixelsStayOpaqueOnEveryDrawPath)
             Transform2D t;
             t.Scale(1.5, 1.5);
             switch (path) {
-            case 0: g.DrawImage(&image, 8, 8); break;
-            case 1: g.DrawImageStretched(&image, 6, 6, 13, 11); break;
+            case 0:
+                g.DrawImage(&image, 8, 8);
+                break;
+            case 1:
+                g.DrawImageStretched(&image, 6, 6, 13, 11);
+                break;
             case 2: // nearest
-            case 3: g.DrawRotatedImage(&image, 8, 8, 0.4); break;
-            case 4: g.DrawImageAtFloat(&image, 8.5f, 8.25f); break;
-            case 5: g.DrawImageTransformedSmooth(&image, t, 12.3f, 11.8f); break;
+            case 3:
+                g.DrawRotatedImage(&image, 8, 8, 0.4);
+                break;
+            case 4:
+                g.DrawImageAtFloat(&image, 8.5f, 8.25f);
+                break;
+            case 5:
+                g.DrawImageTransformedSmooth(&image, t, 12.3f, 11.8f);
+                break;
             }
             EXPECT_EQ(target.GetPixel(12, 12), tint) << "path " << path;
         }
@@ -511,8 +521,8 @@ TEST(GraphicsImage, SingularTransformDrawsNothing)
 TEST(GraphicsImage, ExtremeTransformsStayInsideTheTarget)
 {
     const MemoryImage image = PatternImage(6, 6);
-    const double values[][3] = {{1e-12, 1, 0},   {1, 1e-15, 0.3},     {1e9, 1e9, 0},      {1e7, 1, 1.0},
-                                {-3, 2, 0.1},    {NAN, 1, 0},         {1, 1, INFINITY},   {2, 2, NAN},
+    const double values[][3] = {{1e-12, 1, 0},   {1, 1e-15, 0.3},     {1e9, 1e9, 0},    {1e7, 1, 1.0},
+                                {-3, 2, 0.1},    {NAN, 1, 0},         {1, 1, INFINITY}, {2, 2, NAN},
                                 {1e-6, 1e-6, 2}, {-1e-300, 1e300, 0}, {1, -1, 1e30}};
     for (const auto& [sx, sy, turn] : values) {
         MemoryImage target(40, 40);

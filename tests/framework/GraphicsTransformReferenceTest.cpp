@@ -64,8 +64,8 @@ void ReferenceDraw(MemoryImage& target, MemoryImage& sprite, const Transform2D& 
     pixman_image_set_filter(source.get(), bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
     const PixmanImage dest = Wrap(target);
-    pixman_image_composite32(additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source.get(), nullptr, dest.get(), 0, 0, 0, 0, 0,
-                             0, target.GetWidth(), target.GetHeight());
+    pixman_image_composite32(additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source.get(), nullptr, dest.get(), 0, 0, 0, 0,
+                             0, 0, target.GetWidth(), target.GetHeight());
 }
 
 TEST(GraphicsTransformReference, AgreesWithPixmanOnRandomTransforms)
@@ -107,7 +107,8 @@ TEST(GraphicsTransformReference, AgreesWithPixmanOnRandomTransforms)
         for (int py = 0; py < 64; ++py)
             for (int px = 0; px < 64; ++px) {
                 const Color a = ours.GetPixel(px, py), b = reference.GetPixel(px, py);
-                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                const int d =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
                 ++compared;
                 close += d <= 4;
                 if (bilinear)

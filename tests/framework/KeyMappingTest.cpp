@@ -67,9 +67,8 @@ TEST(KeyMappingTest, ClickCounts)
         int count;
     };
     const Case cases[] = {
-        {SDL_BUTTON_LEFT, 1, 1},   {SDL_BUTTON_LEFT, 2, 2},    {SDL_BUTTON_LEFT, 3, 2},
-        {SDL_BUTTON_RIGHT, 1, -1}, {SDL_BUTTON_RIGHT, 2, -2},  {SDL_BUTTON_MIDDLE, 1, 3},
-        {SDL_BUTTON_MIDDLE, 2, 3}, {SDL_BUTTON_X1, 1, 0},
+        {SDL_BUTTON_LEFT, 1, 1},   {SDL_BUTTON_LEFT, 2, 2},   {SDL_BUTTON_LEFT, 3, 2},   {SDL_BUTTON_RIGHT, 1, -1},
+        {SDL_BUTTON_RIGHT, 2, -2}, {SDL_BUTTON_MIDDLE, 1, 3}, {SDL_BUTTON_MIDDLE, 2, 3}, {SDL_BUTTON_X1, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClickCountFromSdl(c.button, c.clicks), c.count) << int(c.button) << "/" << int(c.clicks);
@@ -149,8 +148,8 @@ TEST(KeyMappingTest, MouseWindowAndQuitEvents)
     TranslateSdlEvent(wheel, out);
     SDL_Event window{};
     window.type = SDL_WINDOWEVENT;
-    for (const Uint8 we : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_LEAVE,
-                           SDL_WINDOWEVENT_MOVED}) {
+    for (const Uint8 we :
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_MOVED}) {
         window.window.event = we;
         TranslateSdlEvent(window, out);
     }

@@ -9,7 +9,8 @@ using namespace Sexy;
 namespace {
 
 // The system's own converter, decoding one byte of the code page; -1 when it refuses.
-long IconvDecode(iconv_t converter, unsigned char byte) {
+long IconvDecode(iconv_t converter, unsigned char byte)
+{
     char in[1] = {static_cast<char>(byte)};
     char32_t out[2] = {};
     char* inPtr = in;
@@ -24,25 +25,28 @@ long IconvDecode(iconv_t converter, unsigned char byte) {
 
 } // namespace
 
-TEST(LegacyCodePage, KnownLetters) {
+TEST(LegacyCodePage, KnownLetters)
+{
     EXPECT_EQ(LegacyByteToCodePoint('A'), U'A');
-    EXPECT_EQ(LegacyByteToCodePoint(0xC0), U'\u0410');  // А
-    EXPECT_EQ(LegacyByteToCodePoint(0xFF), U'\u044F');  // я
-    EXPECT_EQ(LegacyByteToCodePoint(0xA8), U'\u0401');  // Ё
-    EXPECT_EQ(LegacyByteToCodePoint(0xB8), U'\u0451');  // ё
-    EXPECT_EQ(LegacyByteToCodePoint(0xB9), U'\u2116');  // №
-    EXPECT_EQ(LegacyByteToCodePoint(0x88), U'\u20AC');  // €
-    EXPECT_EQ(CodePointToLegacyByte(U'\u0416'), 0xC6);  // Ж
+    EXPECT_EQ(LegacyByteToCodePoint(0xC0), U'\u0410'); // А
+    EXPECT_EQ(LegacyByteToCodePoint(0xFF), U'\u044F'); // я
+    EXPECT_EQ(LegacyByteToCodePoint(0xA8), U'\u0401'); // Ё
+    EXPECT_EQ(LegacyByteToCodePoint(0xB8), U'\u0451'); // ё
+    EXPECT_EQ(LegacyByteToCodePoint(0xB9), U'\u2116'); // №
+    EXPECT_EQ(LegacyByteToCodePoint(0x88), U'\u20AC'); // €
+    EXPECT_EQ(CodePointToLegacyByte(U'\u0416'), 0xC6); // Ж
     EXPECT_EQ(CodePointToLegacyByte(U'\u0451'), 0xB8);
     EXPECT_EQ(CodePointToLegacyByte(U'z'), 'z');
 }
 
-TEST(LegacyCodePage, CodePointsOutsideTheTableHaveNoByte) {
+TEST(LegacyCodePage, CodePointsOutsideTheTableHaveNoByte)
+{
     for (const char32_t cp : {U'\u00E9', U'\u4E2D', U'\U0001F600', U'\u0400', U'\u0450', U'\uFFFD'})
         EXPECT_EQ(CodePointToLegacyByte(cp), -1) << static_cast<long>(cp);
 }
 
-TEST(LegacyCodePage, EveryByteRoundTripsAndAgreesWithTheSystemConverter) {
+TEST(LegacyCodePage, EveryByteRoundTripsAndAgreesWithTheSystemConverter)
+{
     const iconv_t converter = iconv_open("UTF-32LE", "CP1251");
     for (int byte = 0; byte < 256; ++byte) {
         const char32_t cp = LegacyByteToCodePoint(static_cast<unsigned char>(byte));

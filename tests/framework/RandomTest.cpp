@@ -6,7 +6,8 @@
 
 using namespace Sexy;
 
-TEST(CrtRand, MatchesTheRunTimeLibrarySequence) {
+TEST(CrtRand, MatchesTheRunTimeLibrarySequence)
+{
     // The well-known first values of the run-time library after srand(1).
     CrtSrand(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
@@ -14,7 +15,8 @@ TEST(CrtRand, MatchesTheRunTimeLibrarySequence) {
         EXPECT_EQ(CrtRand(), value);
 }
 
-TEST(CrtRand, FollowsTheLinearCongruenceOnOneSharedState) {
+TEST(CrtRand, FollowsTheLinearCongruenceOnOneSharedState)
+{
     uint32_t state = 0xDEADBEEF;
     CrtSrand(state);
     for (int i = 0; i < 10000; ++i) {
@@ -30,7 +32,8 @@ TEST(CrtRand, FollowsTheLinearCongruenceOnOneSharedState) {
     EXPECT_EQ(CrtRand(), first);
 }
 
-TEST(MTRand, DefaultSeedGivesTheReferenceOutputs) {
+TEST(MTRand, DefaultSeedGivesTheReferenceOutputs)
+{
     MTRand rand;
     MTRand other(5489);
     EXPECT_EQ(rand.NextUInt32(), 3499211612u);
@@ -43,7 +46,8 @@ TEST(MTRand, DefaultSeedGivesTheReferenceOutputs) {
     EXPECT_EQ(value, 4123659995u);
 }
 
-TEST(MTRand, AgreesWithStdMt19937ForSeveralSeeds) {
+TEST(MTRand, AgreesWithStdMt19937ForSeveralSeeds)
+{
     for (const uint32_t seed : {0u, 1u, 5489u, 19650218u, 0xFFFFFFFFu}) {
         std::mt19937 oracle(seed);
         MTRand rand;
@@ -55,7 +59,8 @@ TEST(MTRand, AgreesWithStdMt19937ForSeveralSeeds) {
     }
 }
 
-TEST(MTRand, ReseedingRestartsTheSequence) {
+TEST(MTRand, ReseedingRestartsTheSequence)
+{
     MTRand rand(123);
     const int a = rand.Next();
     const int b = rand.Next();
@@ -64,7 +69,8 @@ TEST(MTRand, ReseedingRestartsTheSequence) {
     EXPECT_EQ(rand.Next(), b);
 }
 
-TEST(MTRand, GetNextRandomDrawsFromTheSharedGenerator) {
+TEST(MTRand, GetNextRandomDrawsFromTheSharedGenerator)
+{
     gMTRand.SRand(99);
     std::mt19937 oracle(99);
     for (int i = 0; i < 5; ++i)

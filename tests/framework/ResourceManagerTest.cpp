@@ -18,9 +18,11 @@ using namespace Sexy;
 namespace {
 
 // A short 16-bit mono PCM WAV file.
-std::string WavBytes(int samples = 64) {
+std::string WavBytes(int samples = 64)
+{
     const auto le32 = [](uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
     };
     const auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
     const uint32_t dataBytes = static_cast<uint32_t>(samples) * 2;
@@ -32,7 +34,8 @@ std::string WavBytes(int samples = 64) {
     return wav;
 }
 
-void WritePicture(const std::string& path, int width, int height) {
+void WritePicture(const std::string& path, int width, int height)
+{
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     MemoryImage image(width, height);
     image.Clear(Color(10, 20, 30, 255));
@@ -64,7 +67,8 @@ const char* const kManifest = R"(<?xml version="1.0"?>
 // A data folder holding every file of kManifest, made the working folder.
 class ResourceManagerTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WritePicture(temp / "media/images/cursors/pointer.png", 60, 10);
         WritePicture(temp / "media/images/cursors/hand.png", 8, 8);
         WritePicture(temp / "media/images/Tiles.PNG", 40, 20);
@@ -76,7 +80,8 @@ protected:
     }
 
     // Counts the pictures decoded, to show what loading skips.
-    void CountDecodes(ResourceManager& manager) {
+    void CountDecodes(ResourceManager& manager)
+    {
         manager.SetImageLoader([this](const std::string& path) {
             ++decodes;
             return ImageLib::LoadImage(path);
@@ -90,7 +95,8 @@ protected:
     std::atomic<int> decodes{0};
 };
 
-void ExpectThrowsWithText(const std::function<void()>& lookup, const std::string& text) {
+void ExpectThrowsWithText(const std::function<void()>& lookup, const std::string& text)
+{
     try {
         lookup();
         ADD_FAILURE() << "no exception, expected: " << text;
@@ -101,7 +107,8 @@ void ExpectThrowsWithText(const std::function<void()>& lookup, const std::string
 
 } // namespace
 
-TEST_F(ResourceManagerTest, ParsesGroupsDefaultsAndNumbersSoundsInManifestOrder) {
+TEST_F(ResourceManagerTest, ParsesGroupsDefaultsAndNumbersSoundsInManifestOrder)
+{
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media\\properties\\resources.xml")) << manager.GetErrorText();
     EXPECT_EQ(manager.CountGroupResources("Init"), 3);
@@ -131,10 +138,11 @@ TEST_F(ResourceManagerTest, ParsesGroupsDefaultsAndNumbersSoundsInManifestOrder)
     EXPECT_EQ(manager.GetImageOrThrow("IMAGE_CUSTOM_HAND").GetImage()->GetWidth(), 8);
 }
 
-TEST_F(ResourceManagerTest, ManifestErrorsNameFileLineAndReason) {
+TEST_F(ResourceManagerTest, ManifestErrorsNameFileLineAndReason)
+{
     struct Case {
         const char* what;
-        const char* xml;  // null: no file at all
+        const char* xml; // null: no file at all
         const char* expected;
     };
     const Case cases[] = {
@@ -144,32 +152,46 @@ TEST_F(ResourceManagerTest, ManifestErrorsNameFileLineAndReason) {
         {"wrong root", "<Manifest/>", "bad.xml, line 1: the root element is <Manifest>, not <ResourceManifest>"},
         {"unknown element in the root", "<ResourceManifest>\n<Group id=\"A\"/>\n</ResourceManifest>",
          "bad.xml, line 2: unknown element <Group>"},
-        {"unknown element in a group", "<ResourceManifest>\n<Resources id=\"A\">\n\n<Font id=\"F\" path=\"f\"/>\n</Resources>\n</ResourceManifest>",
+        {"unknown element in a group",
+         "<ResourceManifest>\n<Resources id=\"A\">\n\n<Font id=\"F\" path=\"f\"/>\n</Resources>\n</ResourceManifest>",
          "bad.xml, line 4: unknown element <Font>"},
-        {"unknown attribute", "<ResourceManifest><Resources id=\"A\">\n<Image id=\"I\" path=\"p\" alpha=\"a\"/></Resources></ResourceManifest>",
+        {"unknown attribute",
+         "<ResourceManifest><Resources id=\"A\">\n<Image id=\"I\" path=\"p\" "
+         "alpha=\"a\"/></Resources></ResourceManifest>",
          "bad.xml, line 2: unknown attribute \"alpha\" of <Image>"},
-        {"unknown attribute of SetDefaults", "<ResourceManifest><Resources id=\"A\"><SetDefaults folder=\"x\"/></Resources></ResourceManifest>",
+        {"unknown attribute of SetDefaults",
+         "<ResourceManifest><Resources id=\"A\"><SetDefaults folder=\"x\"/></Resources></ResourceManifest>",
          "bad.xml, line 1: unknown attribute \"folder\" of <SetDefaults>"},
-        {"unknown attribute of a sound", "<ResourceManifest><Resources id=\"A\"><Sound id=\"S\" path=\"s\" cols=\"2\"/></Resources></ResourceManifest>",
+        {"unknown attribute of a sound",
+         "<ResourceManifest><Resources id=\"A\"><Sound id=\"S\" path=\"s\" cols=\"2\"/></Resources></ResourceManifest>",
          "bad.xml, line 1: unknown attribute \"cols\" of <Sound>"},
-        {"group without id", "<ResourceManifest>\n<Resources/>\n</ResourceManifest>", "bad.xml, line 2: <Resources> without id"},
-        {"image without id", "<ResourceManifest><Resources id=\"A\">\n\n<Image path=\"p\"/></Resources></ResourceManifest>",
+        {"group without id", "<ResourceManifest>\n<Resources/>\n</ResourceManifest>",
+         "bad.xml, line 2: <Resources> without id"},
+        {"image without id",
+         "<ResourceManifest><Resources id=\"A\">\n\n<Image path=\"p\"/></Resources></ResourceManifest>",
          "bad.xml, line 3: <Image> without id"},
         {"image without path", "<ResourceManifest><Resources id=\"A\"><Image id=\"I\"/></Resources></ResourceManifest>",
          "bad.xml, line 1: <Image> without path"},
-        {"sound with empty path", "<ResourceManifest><Resources id=\"A\"><Sound id=\"S\" path=\"\"/></Resources></ResourceManifest>",
+        {"sound with empty path",
+         "<ResourceManifest><Resources id=\"A\"><Sound id=\"S\" path=\"\"/></Resources></ResourceManifest>",
          "bad.xml, line 1: <Sound> without path"},
-        {"duplicate id", "<ResourceManifest>\n<Resources id=\"A\"><Image id=\"IMAGE_X\" path=\"a\"/></Resources>\n<Resources id=\"B\">\n<SetDefaults idprefix=\"IMAGE_\"/>\n<Sound id=\"X\" path=\"b\"/></Resources></ResourceManifest>",
+        {"duplicate id",
+         "<ResourceManifest>\n<Resources id=\"A\"><Image id=\"IMAGE_X\" path=\"a\"/></Resources>\n<Resources "
+         "id=\"B\">\n<SetDefaults idprefix=\"IMAGE_\"/>\n<Sound id=\"X\" path=\"b\"/></Resources></ResourceManifest>",
          "bad.xml, line 5: duplicate id \"IMAGE_X\""},
         {"duplicate group", "<ResourceManifest>\n<Resources id=\"A\"/>\n<Resources id=\"A\"/>\n</ResourceManifest>",
          "bad.xml, line 3: duplicate group \"A\""},
-        {"bad cols", "<ResourceManifest><Resources id=\"A\"><Image id=\"I\" path=\"p\" cols=\"0\"/></Resources></ResourceManifest>",
+        {"bad cols",
+         "<ResourceManifest><Resources id=\"A\"><Image id=\"I\" path=\"p\" cols=\"0\"/></Resources></ResourceManifest>",
          "bad.xml, line 1: cols=\"0\" is not a whole number from 1"},
-        {"bad rows", "<ResourceManifest><Resources id=\"A\"><Image id=\"I\" path=\"p\" rows=\"2x\"/></Resources></ResourceManifest>",
+        {"bad rows",
+         "<ResourceManifest><Resources id=\"A\"><Image id=\"I\" path=\"p\" "
+         "rows=\"2x\"/></Resources></ResourceManifest>",
          "bad.xml, line 1: rows=\"2x\" is not a whole number from 1"},
         {"stray text", "<ResourceManifest><Resources id=\"A\">\n  oops\n</Resources></ResourceManifest>",
          "bad.xml, line 1: unexpected text inside <Resources>"},
-        {"content inside a resource", "<ResourceManifest><Resources id=\"A\"><Image id=\"I\" path=\"p\">x</Image></Resources></ResourceManifest>",
+        {"content inside a resource",
+         "<ResourceManifest><Resources id=\"A\"><Image id=\"I\" path=\"p\">x</Image></Resources></ResourceManifest>",
          "bad.xml, line 1: unexpected content inside <Image>"},
     };
     for (const Case& c : cases) {
@@ -183,23 +205,27 @@ TEST_F(ResourceManagerTest, ManifestErrorsNameFileLineAndReason) {
     }
 }
 
-TEST_F(ResourceManagerTest, SecondManifestMayNotReuseIdsOrGroups) {
+TEST_F(ResourceManagerTest, SecondManifestMayNotReuseIdsOrGroups)
+{
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
-    temp.Write("more.xml", "<ResourceManifest><Resources id=\"More\"><Sound id=\"SOUND_BOOM\" path=\"x\"/></Resources></ResourceManifest>");
+    temp.Write("more.xml", "<ResourceManifest><Resources id=\"More\"><Sound id=\"SOUND_BOOM\" "
+                           "path=\"x\"/></Resources></ResourceManifest>");
     EXPECT_FALSE(manager.ParseResourcesFile("more.xml"));
     EXPECT_EQ(manager.GetErrorText(), "more.xml, line 1: duplicate id \"SOUND_BOOM\"");
     temp.Write("more.xml", "<ResourceManifest><Resources id=\"Game\"/></ResourceManifest>");
     EXPECT_FALSE(manager.ParseResourcesFile("more.xml"));
     EXPECT_EQ(manager.GetErrorText(), "more.xml, line 1: duplicate group \"Game\"");
 
-    temp.Write("more.xml", "<ResourceManifest><Resources id=\"More\"><Sound id=\"SOUND_MORE\" path=\"media/sounds/boom\"/></Resources></ResourceManifest>");
+    temp.Write("more.xml", "<ResourceManifest><Resources id=\"More\"><Sound id=\"SOUND_MORE\" "
+                           "path=\"media/sounds/boom\"/></Resources></ResourceManifest>");
     ASSERT_TRUE(manager.ParseResourcesFile("more.xml"));
     ASSERT_TRUE(manager.LoadGroup("More"));
     EXPECT_EQ(manager.GetSoundOrThrow("SOUND_MORE"), 4) << "numbering goes on after the first manifest";
 }
 
-TEST_F(ResourceManagerTest, LoadStopsAtTheFirstFailureAndResumesWithoutReloading) {
+TEST_F(ResourceManagerTest, LoadStopsAtTheFirstFailureAndResumesWithoutReloading)
+{
     std::filesystem::remove(temp / "media/images/Tiles.PNG");
     ResourceManager manager(&sounds);
     CountDecodes(manager);
@@ -216,7 +242,8 @@ TEST_F(ResourceManagerTest, LoadStopsAtTheFirstFailureAndResumesWithoutReloading
     EXPECT_EQ(decodes, 3) << "loaded resources are skipped";
 }
 
-TEST_F(ResourceManagerTest, FailingSoundsNameTheirPath) {
+TEST_F(ResourceManagerTest, FailingSoundsNameTheirPath)
+{
     std::filesystem::remove(temp / "media/sounds/cheer.wav");
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
@@ -232,7 +259,8 @@ TEST_F(ResourceManagerTest, FailingSoundsNameTheirPath) {
     EXPECT_TRUE(manager.LoadGroup("Game")) << manager.GetErrorText();
 }
 
-TEST_F(ResourceManagerTest, WithoutASoundManagerSoundsFailToLoad) {
+TEST_F(ResourceManagerTest, WithoutASoundManagerSoundsFailToLoad)
+{
     ResourceManager manager(nullptr);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
     EXPECT_FALSE(manager.LoadGroup("Init"));
@@ -241,7 +269,8 @@ TEST_F(ResourceManagerTest, WithoutASoundManagerSoundsFailToLoad) {
     manager.UnloadGroup("Init");
 }
 
-TEST_F(ResourceManagerTest, UnknownGroups) {
+TEST_F(ResourceManagerTest, UnknownGroups)
+{
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
     EXPECT_FALSE(manager.LoadGroup("Nope"));
@@ -254,7 +283,8 @@ TEST_F(ResourceManagerTest, UnknownGroups) {
     manager.ReleaseGroupImageData("Nope");
 }
 
-TEST_F(ResourceManagerTest, StepByStepLoadingCountsEveryResource) {
+TEST_F(ResourceManagerTest, StepByStepLoadingCountsEveryResource)
+{
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
     ASSERT_TRUE(manager.LoadGroup("Init"));
@@ -276,7 +306,8 @@ TEST_F(ResourceManagerTest, StepByStepLoadingCountsEveryResource) {
     EXPECT_EQ(loaded, 3);
 }
 
-TEST_F(ResourceManagerTest, StepByStepLoadingStopsAtAFailure) {
+TEST_F(ResourceManagerTest, StepByStepLoadingStopsAtAFailure)
+{
     std::filesystem::remove(temp / "media/sounds/boom.wav");
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
@@ -293,7 +324,8 @@ TEST_F(ResourceManagerTest, StepByStepLoadingStopsAtAFailure) {
     EXPECT_FALSE(manager.HasLoadError());
 }
 
-TEST_F(ResourceManagerTest, UnloadIsIdempotentAndHandlesOutliveIt) {
+TEST_F(ResourceManagerTest, UnloadIsIdempotentAndHandlesOutliveIt)
+{
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
     ASSERT_TRUE(manager.LoadGroup("Init"));
@@ -305,7 +337,8 @@ TEST_F(ResourceManagerTest, UnloadIsIdempotentAndHandlesOutliveIt) {
     manager.UnloadGroup("Init");
     manager.UnloadGroup("Game");
     EXPECT_FALSE(sounds.IsSoundLoaded(1));
-    ExpectThrowsWithText([&] { manager.GetImageOrThrow("IMAGE_CUSTOM_POINTER"); }, "Image resource not found: IMAGE_CUSTOM_POINTER");
+    ExpectThrowsWithText([&] { manager.GetImageOrThrow("IMAGE_CUSTOM_POINTER"); },
+                         "Image resource not found: IMAGE_CUSTOM_POINTER");
     ExpectThrowsWithText([&] { manager.GetSoundOrThrow("SOUND_CLICK1"); }, "Sound resource not found: SOUND_CLICK1");
     EXPECT_EQ(held.GetImage()->GetFrameWidth(), 10) << "a held handle keeps its pixels";
 
@@ -314,7 +347,8 @@ TEST_F(ResourceManagerTest, UnloadIsIdempotentAndHandlesOutliveIt) {
     EXPECT_TRUE(sounds.IsSoundLoaded(1));
 }
 
-TEST_F(ResourceManagerTest, LookupsThrowTheExactTexts) {
+TEST_F(ResourceManagerTest, LookupsThrowTheExactTexts)
+{
     ResourceManager manager(&sounds);
     ExpectThrowsWithText([&] { manager.GetImageOrThrow("IMAGE_X"); }, "Image resource not found: IMAGE_X");
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
@@ -327,7 +361,8 @@ TEST_F(ResourceManagerTest, LookupsThrowTheExactTexts) {
     ExpectThrowsWithText([&] { manager.GetSoundOrThrow("%s%d"); }, "Sound resource not found: %s%d");
 }
 
-TEST_F(ResourceManagerTest, LoadingThreadAndLookupsRunTogether) {
+TEST_F(ResourceManagerTest, LoadingThreadAndLookupsRunTogether)
+{
     ResourceManager manager(&sounds);
     ASSERT_TRUE(manager.ParseResourcesFile("media/properties/resources.xml"));
     std::atomic<bool> done{false};
@@ -352,7 +387,8 @@ TEST_F(ResourceManagerTest, LoadingThreadAndLookupsRunTogether) {
     EXPECT_FALSE(manager.HasLoadError()) << manager.GetErrorText();
 }
 
-TEST(ResourceManifest, TheGamesOwnManifestParses) {
+TEST(ResourceManifest, TheGamesOwnManifestParses)
+{
     const std::string manifest = std::string(QUINDARAVETH_SOURCE_DIR) + "/media/properties/resources.xml";
     if (!std::filesystem::exists(manifest))
         GTEST_SKIP() << "no manifest in the source tree yet";

@@ -110,12 +110,11 @@ TEST(ScriptTest, KeyNames)
         int code;
     };
     const Case cases[] = {
-        {"Enter", 13},    {"return", 13},  {"Esc", 27},       {"ESCAPE", 27},   {"Space", 32},
-        {"Left", 37},     {"Up", 38},      {"Right", 39},     {"Down", 40},     {"Backspace", 8},
-        {"Tab", 9},       {"Shift", 16},   {"Ctrl", 17},      {"PageUp", 33},   {"PageDown", 34},
-        {"End", 35},      {"Home", 36},    {"Delete", 46},    {"A", 65},        {"z", 90},
-        {"0", 48},        {"9", 57},       {"F1", 112},       {"F12", 123},     {"Numpad5", 101},
-        {"F0", 0},        {"F", 70},       {"", 0},           {"Enterr", 0},    {"?", 0},
+        {"Enter", 13},    {"return", 13}, {"Esc", 27},      {"ESCAPE", 27},   {"Space", 32}, {"Left", 37},
+        {"Up", 38},       {"Right", 39},  {"Down", 40},     {"Backspace", 8}, {"Tab", 9},    {"Shift", 16},
+        {"Ctrl", 17},     {"PageUp", 33}, {"PageDown", 34}, {"End", 35},      {"Home", 36},  {"Delete", 46},
+        {"A", 65},        {"z", 90},      {"0", 48},        {"9", 57},        {"F1", 112},   {"F12", 123},
+        {"Numpad5", 101}, {"F0", 0},      {"F", 70},        {"", 0},          {"Enterr", 0}, {"?", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;

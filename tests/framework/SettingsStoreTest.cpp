@@ -12,7 +12,8 @@
 
 using Sexy::SettingsStore;
 
-TEST(SettingsStore, RoundTripsEveryKindThroughTheFile) {
+TEST(SettingsStore, RoundTripsEveryKindThroughTheFile)
+{
     TempFolder temp;
     const std::string file = temp / "Co/Game/settings.conf";
     {
@@ -39,7 +40,8 @@ TEST(SettingsStore, RoundTripsEveryKindThroughTheFile) {
     EXPECT_EQ(temp.ListEntries("Co/Game"), "settings.conf ");
 }
 
-TEST(SettingsStore, AbsentOrMistypedLeavesTheOutputUnchanged) {
+TEST(SettingsStore, AbsentOrMistypedLeavesTheOutputUnchanged)
+{
     TempFolder temp;
     SettingsStore store(temp / "settings.conf");
     store.StoreText("Name", "abc");
@@ -63,7 +65,8 @@ TEST(SettingsStore, AbsentOrMistypedLeavesTheOutputUnchanged) {
     EXPECT_EQ(text, "");
 }
 
-TEST(SettingsStore, ValuesWithEscapesRoundTrip) {
+TEST(SettingsStore, ValuesWithEscapesRoundTrip)
+{
     const std::string values[] = {
         "line one\nline two",
         "back\\slash\\n not a newline",
@@ -93,7 +96,8 @@ TEST(SettingsStore, ValuesWithEscapesRoundTrip) {
     }
 }
 
-TEST(SettingsStore, DoublesKeepEveryBit) {
+TEST(SettingsStore, DoublesKeepEveryBit)
+{
     TempFolder temp;
     const double values[] = {1.0 / 3.0, -0.0, 1e-310, std::numeric_limits<double>::max(), 0.75};
     {
@@ -110,22 +114,22 @@ TEST(SettingsStore, DoublesKeepEveryBit) {
     }
 }
 
-TEST(SettingsStore, DamagedFileGivesDefaultsForWhatCannotBeRead) {
+TEST(SettingsStore, DamagedFileGivesDefaultsForWhatCannotBeRead)
+{
     TempFolder temp;
     const std::string junk("\x89PNG\r\n\x1A\n\0\0\xFF\xFE=\xC0\xAF", 16);
-    const std::string file = temp.Write("settings.conf",
-                                        "MusicVolume=0.5\r\n"
-                                        "no equals sign here\n"
-                                        "Bad=oops\\q\n"
-                                        "Cut=half\\x4\n"
-                                        "Trail=ends in \\\n" +
-                                            junk +
-                                            "\n"
-                                            "=nameless\n"
-                                            "\n"
-                                            "Muted=1\n"
-                                            "Muted=0\n"
-                                            "Last=no newline");
+    const std::string file = temp.Write("settings.conf", "MusicVolume=0.5\r\n"
+                                                         "no equals sign here\n"
+                                                         "Bad=oops\\q\n"
+                                                         "Cut=half\\x4\n"
+                                                         "Trail=ends in \\\n" +
+                                                             junk +
+                                                             "\n"
+                                                             "=nameless\n"
+                                                             "\n"
+                                                             "Muted=1\n"
+                                                             "Muted=0\n"
+                                                             "Last=no newline");
     testing::internal::CaptureStderr();
     SettingsStore store(file);
     const std::string warnings = testing::internal::GetCapturedStderr();
@@ -156,7 +160,8 @@ TEST(SettingsStore, DamagedFileGivesDefaultsForWhatCannotBeRead) {
     EXPECT_EQ(TempFolder::Read(file), "Last=no newline\nMusicVolume=0.5\nMuted=1\n");
 }
 
-TEST(SettingsStore, PureBinaryFileDoesNotCrash) {
+TEST(SettingsStore, PureBinaryFileDoesNotCrash)
+{
     TempFolder temp;
     std::string noise;
     uint32_t state = 12345;
@@ -174,7 +179,8 @@ TEST(SettingsStore, PureBinaryFileDoesNotCrash) {
     EXPECT_EQ(user, "x");
 }
 
-TEST(SettingsStore, UnusableNamesAreRefused) {
+TEST(SettingsStore, UnusableNamesAreRefused)
+{
     TempFolder temp;
     SettingsStore store(temp / "settings.conf");
     testing::internal::CaptureStderr();
@@ -186,7 +192,8 @@ TEST(SettingsStore, UnusableNamesAreRefused) {
     EXPECT_TRUE(store.StoreText("Ünïcode name with spaces", "ok"));
 }
 
-TEST(SettingsStore, UnwritableFileKeepsTheValueForThisRun) {
+TEST(SettingsStore, UnwritableFileKeepsTheValueForThisRun)
+{
     TempFolder temp;
     temp.Write("blocker", "x");
     SettingsStore store(temp / "blocker/settings.conf");
@@ -202,7 +209,8 @@ TEST(SettingsStore, UnwritableFileKeepsTheValueForThisRun) {
     EXPECT_TRUE(memoryOnly.FetchInt("Muted", muted));
 }
 
-TEST(SettingsStore, StoresFromSeveralThreadsAllArrive) {
+TEST(SettingsStore, StoresFromSeveralThreadsAllArrive)
+{
     TempFolder temp;
     const std::string file = temp / "settings.conf";
     {

@@ -17,20 +17,23 @@ namespace {
 // Sets (or, with nullopt, unsets) environment variables for one test and restores them.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(std::initializer_list<std::pair<const char*, std::optional<std::string>>> changes) {
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, std::optional<std::string>>> changes)
+    {
         for (const auto& [name, value] : changes) {
             const char* old = std::getenv(name);
             saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
             Apply(name, value);
         }
     }
-    ~ScopedEnvironment() {
+    ~ScopedEnvironment()
+    {
         for (auto it = saved.rbegin(); it != saved.rend(); ++it)
             Apply(it->first, it->second);
     }
 
 private:
-    static void Apply(const char* name, const std::optional<std::string>& value) {
+    static void Apply(const char* name, const std::optional<std::string>& value)
+    {
         if (value)
             setenv(name, value->c_str(), 1);
         else
@@ -41,7 +44,8 @@ private:
 
 } // namespace
 
-TEST(UserDataFolder, ChoosesTheFirstOfOptionVariableAndXdgFolder) {
+TEST(UserDataFolder, ChoosesTheFirstOfOptionVariableAndXdgFolder)
+{
     TempFolder temp;
     {
         ScopedEnvironment env{{"SEXY_USERDATA_DIR", temp / "env"}, {"XDG_DATA_HOME", temp / "xdg"}};
@@ -60,7 +64,8 @@ TEST(UserDataFolder, ChoosesTheFirstOfOptionVariableAndXdgFolder) {
         EXPECT_TRUE(std::filesystem::is_directory(temp / made)) << made;
 }
 
-TEST(UserDataFolder, EmptyWhenTheFolderCannotBeMade) {
+TEST(UserDataFolder, EmptyWhenTheFolderCannotBeMade)
+{
     TempFolder temp;
     temp.Write("file", "x");
     ScopedEnvironment env{{"SEXY_USERDATA_DIR", temp / "file/sub"}};
@@ -68,7 +73,8 @@ TEST(UserDataFolder, EmptyWhenTheFolderCannotBeMade) {
     EXPECT_EQ(FindUserDataFolder("Co", "Game", temp / "file"), "");
 }
 
-TEST(UserDataFolder, SetupRemembersTheFolder) {
+TEST(UserDataFolder, SetupRemembersTheFolder)
+{
     TempFolder temp;
     EXPECT_EQ(SetupUserDataFolder("Co", "Game", temp / "u"), temp / "u/");
     EXPECT_EQ(GetUserDataFolder(), temp / "u/");
@@ -77,7 +83,8 @@ TEST(UserDataFolder, SetupRemembersTheFolder) {
     EXPECT_EQ(GetUserDataFolder(), "");
 }
 
-TEST(SettingsFilePath, FollowsTheSameOrderAndSplitsTheRegistryKey) {
+TEST(SettingsFilePath, FollowsTheSameOrderAndSplitsTheRegistryKey)
+{
     TempFolder temp;
     {
         ScopedEnvironment env{{"SEXY_CONFIG_DIR", temp / "conf"}, {"XDG_CONFIG_HOME", temp / "xdg"}};
@@ -91,7 +98,8 @@ TEST(SettingsFilePath, FollowsTheSameOrderAndSplitsTheRegistryKey) {
         EXPECT_EQ(GetSettingsFilePath("Co\\Game"), temp / "xdg/Co/Game/settings.conf");
     }
     {
-        ScopedEnvironment env{{"SEXY_CONFIG_DIR", std::nullopt}, {"XDG_CONFIG_HOME", std::nullopt}, {"HOME", temp.Path()}};
+        ScopedEnvironment env{
+            {"SEXY_CONFIG_DIR", std::nullopt}, {"XDG_CONFIG_HOME", std::nullopt}, {"HOME", temp.Path()}};
         EXPECT_EQ(GetSettingsFilePath("Co\\Game"), temp / ".config/Co/Game/settings.conf");
     }
     EXPECT_FALSE(std::filesystem::exists(temp / "conf"));

@@ -13,36 +13,36 @@
 namespace media_test {
 
 struct TowerLevel {
-  int price, damage, range, intervalMs;
+    int price, damage, range, intervalMs;
 };
 
 struct ModelMonster {
-  std::string name;
-  bool flying;
-  int life, reward, speed, villageDamage;
+    std::string name;
+    bool flying;
+    int life, reward, speed, villageDamage;
 };
 
 struct ModelWave {
-  int money;
-  std::vector<ModelMonster> monsters;  // in release order
+    int money;
+    std::vector<ModelMonster> monsters; // in release order
 };
 
 struct ModelLevel {
-  mapc::CompiledMap map;
-  int startMoney, health, releaseMs;
-  std::vector<ModelWave> waves;
-  // Simple, ground (walkers only) and air (flyers only), each cut to the level's availability.
-  std::vector<TowerLevel> kinds[3];
+    mapc::CompiledMap map;
+    int startMoney, health, releaseMs;
+    std::vector<ModelWave> waves;
+    // Simple, ground (walkers only) and air (flyers only), each cut to the level's availability.
+    std::vector<TowerLevel> kinds[3];
 };
 
 struct ModelResult {
-  int healthLeft;
-  int towersBuilt;
-  int upgrades;
-  int leaked;
-  int wavesPlayed;
+    int healthLeft;
+    int towersBuilt;
+    int upgrades;
+    int leaked;
+    int wavesPlayed;
 };
 
 ModelResult PlayLevel(const ModelLevel& level);
 
-}  // namespace media_test
+} // namespace media_test

@@ -127,7 +127,7 @@ std::vector<std::vector<std::string>> ReadRows(const fs::path& file)
 // Cel layouts the drawing code relies on. Exact sizes where the game fixes them, otherwise the
 // smallest size that still fits what the game draws around and inside the picture.
 struct Layout {
-    std::string key;  // resource id, or a fixed path under the data folder without ".png"
+    std::string key; // resource id, or a fixed path under the data folder without ".png"
     int frames;
     int minW, minH;
     int maxW = 100000, maxH = 100000;
@@ -268,7 +268,10 @@ const std::vector<Layout>& Layouts()
             const char* tower;
             const char* upgrade;
             int frames;
-        } towers[] = {{"SIMPLE", "SIMPLE", 1}, {"GROUND", "GROUND", 6}, {"FLY", "AIR", 6}, {"AURA", "AURA", 8},
+        } towers[] = {{"SIMPLE", "SIMPLE", 1},
+                      {"GROUND", "GROUND", 6},
+                      {"FLY", "AIR", 6},
+                      {"AURA", "AURA", 8},
                       {"BRAKE", "BRAKE", 6}};
         for (const auto& k : towers)
             for (int n = 1; n <= 5; ++n) {
@@ -287,10 +290,7 @@ const std::vector<Layout>& Layouts()
     return table;
 }
 
-Png LoadKey(const std::string& key)
-{
-    return key.rfind("IMAGE_", 0) == 0 ? LoadId(key) : Load(kData / (key + ".png"));
-}
+Png LoadKey(const std::string& key) { return key.rfind("IMAGE_", 0) == 0 ? LoadId(key) : Load(kData / (key + ".png")); }
 
 void ExpectLayout(const Png& png, const Layout& l)
 {
@@ -331,22 +331,31 @@ TEST(Pictures, PicturesThatShareCountersOrHitAreasMatch)
     // Counters and hit areas of one picture are used with another (see the HUD, the hits, the
     // pointers and the story buttons), so these pairs must agree cel for cel.
     const std::pair<const char*, const char*> same[] = {
-        {"IMAGE_HIT", "IMAGE_HIT_AIR"},           {"IMAGE_HIT", "IMAGE_HIT_BRAKE"},
-        {"IMAGE_STARS", "IMAGE_STARS_FLIPED"},    {"IMAGE_CLOCK", "IMAGE_ARROW"},
-        {"IMAGE_PLATE", "IMAGE_PLATE2"},          {"IMAGE_MONSTER_LIFE1", "IMAGE_MONSTER_LIFE2"},
+        {"IMAGE_HIT", "IMAGE_HIT_AIR"},
+        {"IMAGE_HIT", "IMAGE_HIT_BRAKE"},
+        {"IMAGE_STARS", "IMAGE_STARS_FLIPED"},
+        {"IMAGE_CLOCK", "IMAGE_ARROW"},
+        {"IMAGE_PLATE", "IMAGE_PLATE2"},
+        {"IMAGE_MONSTER_LIFE1", "IMAGE_MONSTER_LIFE2"},
         {"IMAGE_BUTTON_PLAY_STORY", "IMAGE_BUTTON_PLAY_STORY2"},
         {"IMAGE_BONUS_ACTIVE", "IMAGE_BONUS_OVER_SHADOW"},
-        {"IMAGE_MENU_OVER", "IMAGE_MENU_PRESSED"}, {"IMAGE_MENU_OVER_RUS", "IMAGE_MENU_PRESSED_RUS"},
+        {"IMAGE_MENU_OVER", "IMAGE_MENU_PRESSED"},
+        {"IMAGE_MENU_OVER_RUS", "IMAGE_MENU_PRESSED_RUS"},
         {"IMAGE_BUTTON_PLAY", "IMAGE_BUTTON_PLAY_OVER"},
         {"IMAGE_BUTTON_OPTIONS", "IMAGE_BUTTON_OPTIONS_OVER"},
         {"IMAGE_BUTTON_HIGHSCORES", "IMAGE_BUTTON_HIGHSCORES_OVER"},
         {"IMAGE_BUTTON_EXIT", "IMAGE_BUTTON_EXIT_OVER"},
         {"IMAGE_BUTTON_HELP_ENG", "IMAGE_BUTTON_HELP_OVER_ENG"},
-        {"IMAGE_PROGRESS", "IMAGE_COMPLETE"},     {"IMAGE_PROGRESS", "IMAGE_INVISIBLE"},
+        {"IMAGE_PROGRESS", "IMAGE_COMPLETE"},
+        {"IMAGE_PROGRESS", "IMAGE_INVISIBLE"},
     };
-    const std::map<std::string, int> cels = {{"IMAGE_HIT", 6},   {"IMAGE_HIT_AIR", 6},  {"IMAGE_HIT_BRAKE", 6},
-                                             {"IMAGE_STARS", 8}, {"IMAGE_STARS_FLIPED", 8},
-                                             {"IMAGE_BUTTON_PLAY_STORY", 3}, {"IMAGE_BUTTON_PLAY_STORY2", 3},
+    const std::map<std::string, int> cels = {{"IMAGE_HIT", 6},
+                                             {"IMAGE_HIT_AIR", 6},
+                                             {"IMAGE_HIT_BRAKE", 6},
+                                             {"IMAGE_STARS", 8},
+                                             {"IMAGE_STARS_FLIPED", 8},
+                                             {"IMAGE_BUTTON_PLAY_STORY", 3},
+                                             {"IMAGE_BUTTON_PLAY_STORY2", 3},
                                              {"IMAGE_BONUS_ACTIVE", 6}};
     const auto progress = ReadRows(kSource / "media/properties/levels.csv");
     const int markers = progress.empty() ? 16 : int(progress.size()) - 1;
@@ -543,4 +552,4 @@ TEST(Pictures, GeneratorDrawsTheSameBytesEveryRun)
     }
 }
 
-}  // namespace
+} // namespace

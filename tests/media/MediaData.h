@@ -9,10 +9,10 @@
 namespace media_test {
 
 struct Table {
-  std::string file;
-  std::vector<std::string> header;
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> faults;  // format faults found while reading
+    std::string file;
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> faults; // format faults found while reading
 };
 
 // Reads media/properties/<name> from the source tree: one header line, ";" between cells, LF line
@@ -31,4 +31,4 @@ std::map<std::string, std::string> ReadTexts();
 
 std::string SourcePath(const std::string& relative);
 
-}  // namespace media_test
+} // namespace media_test

@@ -130,9 +130,9 @@ TEST(SoundVoices, TheBandPlaysInTune)
         const char* name;
         Instrument instrument;
     };
-    const Case cases[] = {{"harp", Harp()},       {"guitar", Guitar()},       {"pizzicato", Pizzicato()},
-                          {"flute", Flute()},     {"strings", Strings()},     {"brass", Brass()},
-                          {"pad", SoftPad()},     {"warm bass", WarmBass()},  {"pluck bass", PluckBass()},
+    const Case cases[] = {{"harp", Harp()},        {"guitar", Guitar()},      {"pizzicato", Pizzicato()},
+                          {"flute", Flute()},      {"strings", Strings()},    {"brass", Brass()},
+                          {"pad", SoftPad()},      {"warm bass", WarmBass()}, {"pluck bass", PluckBass()},
                           {"saw lead", SawLead()}, {"chip lead", ChipLead()}, {"marimba", Marimba()}};
     for (const Case& c : cases)
         for (const double frequency : {110.0, 440.0, 1046.5}) {
@@ -140,7 +140,8 @@ TEST(SoundVoices, TheBandPlaysInTune)
             Noise noise(7);
             const Signal note = c.instrument(frequency, 0.8, noise);
             ASSERT_GT(note.Frames(), ToFrames(0.25));
-            const double heard = EstimatePitch(note.samples, ToFrames(0.08), ToFrames(0.12), frequency / 1.6, frequency * 1.6);
+            const double heard =
+                EstimatePitch(note.samples, ToFrames(0.08), ToFrames(0.12), frequency / 1.6, frequency * 1.6);
             EXPECT_NEAR(Cents(heard, frequency), 0.0, 12.0) << "heard " << heard << " Hz";
         }
 }
@@ -150,7 +151,8 @@ Signal RingingSine(double frequency, double, Noise&)
 {
     Signal out = Signal::Mono(2.0);
     for (std::size_t i = 0; i < out.Frames(); ++i)
-        out.samples[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * frequency * static_cast<double>(i) / kSampleRate));
+        out.samples[i] = static_cast<float>(
+            0.5 * std::sin(2.0 * 3.141592653589793 * frequency * static_cast<double>(i) / kSampleRate));
     return out;
 }
 
@@ -175,7 +177,8 @@ TEST(SoundSong, WhatRingsPastTheEndIsLaidOverTheStart)
     // The sine runs on across the seam as between any two of its samples.
     const double steepest = 2.0 * 3.141592653589793 * 440.0 / kSampleRate * 0.84;
     for (int c = 0; c < 2; ++c)
-        EXPECT_LE(std::fabs(loop.samples[static_cast<std::size_t>(c)] - loop.samples[loop.samples.size() - 2 + static_cast<std::size_t>(c)]),
+        EXPECT_LE(std::fabs(loop.samples[static_cast<std::size_t>(c)] -
+                            loop.samples[loop.samples.size() - 2 + static_cast<std::size_t>(c)]),
                   steepest * 1.01);
 }
 

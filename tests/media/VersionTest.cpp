@@ -4,11 +4,12 @@
 
 #include "services/VersionFile.h"
 
-TEST(VersionFile, SetsBothNumbers) {
-  IniParser::CParser parser;
-  Sexy::VersionNumbers numbers;
-  numbers.productNumber = "unset";
-  numbers.versionNumber = "unset";
-  Sexy::ReadVersionFile(parser, numbers, std::string(QUINDARAVETH_DATA_DIR) + "/version");
-  EXPECT_EQ(numbers.Text(), "1.000.00001");
+TEST(VersionFile, SetsBothNumbers)
+{
+    IniParser::CParser parser;
+    Sexy::VersionNumbers numbers;
+    numbers.productNumber = "unset";
+    numbers.versionNumber = "unset";
+    Sexy::ReadVersionFile(parser, numbers, std::string(QUINDARAVETH_DATA_DIR) + "/version");
+    EXPECT_EQ(numbers.Text(), "1.000.00001");
 }

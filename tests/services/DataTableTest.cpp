@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kBoth = RF_READ_AS_DOUBLE | READ_AS_STRING;
 
-std::vector<std::string> StringColumn(DataTable& table, int column) {
+std::vector<std::string> StringColumn(DataTable& table, int column)
+{
     std::vector<std::string> cells;
     for (const std::string& cell : table.stringColumns.at(column))
         cells.push_back(cell);
@@ -32,7 +33,8 @@ class DataTableLayout : public testing::TestWithParam<LayoutCase> {};
 
 } // namespace
 
-TEST(DataTable, ErrorTextsAreTheGamesOwn) {
+TEST(DataTable, ErrorTextsAreTheGamesOwn)
+{
     const std::vector<std::string> expected = {
         "ERROR 0000: UNKNOWN ERROR",
         "ERROR 0001: An unknown error occurred in GetString()!",
@@ -49,11 +51,13 @@ TEST(DataTable, ErrorTextsAreTheGamesOwn) {
         EXPECT_EQ(DATATABLE_ERROR_TEXTS[i], expected[i]);
 }
 
-TEST(DataTable, BadNumberHasItsExactBitPattern) {
+TEST(DataTable, BadNumberHasItsExactBitPattern)
+{
     EXPECT_EQ(std::bit_cast<uint64_t>(DATATABLE_BAD_NUMBER), 0x43B12210F4B16C1Dull);
 }
 
-TEST(DataTable, ConstructorDefaults) {
+TEST(DataTable, ConstructorDefaults)
+{
     const DataTable table;
     EXPECT_EQ(table.delimiter, ";");
     EXPECT_EQ(table.dwReadFlags, 1);
@@ -61,7 +65,8 @@ TEST(DataTable, ConstructorDefaults) {
     EXPECT_TRUE(table.lastError.empty());
 }
 
-TEST_P(DataTableLayout, ColumnsHoldTheCellsTheRowLoopReads) {
+TEST_P(DataTableLayout, ColumnsHoldTheCellsTheRowLoopReads)
+{
     TempFolder folder;
     DataTable table;
     EXPECT_TRUE(table.Open(folder.Write("t.csv", GetParam().text), kBoth)) << table.lastError;
@@ -81,10 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoFinalLineBreak", "A;B\n1;2\n3;4", {"A", "B"}, {{"1", "3"}, {"2", "4"}}},
         LayoutCase{"TwoFinalLineBreaks", "A;B\n1;2\n3;4\n\n", {"A", "B"}, {{"1", "3"}, {"2", "4", ""}}},
         LayoutCase{"EmptyLineBetweenRows", "A;B\n1;2\n\n3;4\n", {"A", "B"}, {{"1", ""}, {"2", "4", ""}}},
-        LayoutCase{"ShortLineSwallowsTheNext", "A;B;C\n1;2;3\n4;5\n6;7;8\n", {"A", "B", "C"},
+        LayoutCase{"ShortLineSwallowsTheNext",
+                   "A;B;C\n1;2;3\n4;5\n6;7;8\n",
+                   {"A", "B", "C"},
                    {{"1", "4", ""}, {"2", "5\n6", ""}, {"3", "7;8", ""}}},
-        LayoutCase{"LongLineKeepsTheRestInItsLastCell", "A;B\n1;2\n3;4;5\n", {"A", "B"},
-                   {{"1", "3", ""}, {"2", "4;5", ""}}},
+        LayoutCase{
+            "LongLineKeepsTheRestInItsLastCell", "A;B\n1;2\n3;4;5\n", {"A", "B"}, {{"1", "3", ""}, {"2", "4;5", ""}}},
         LayoutCase{"HeaderAndOneRowWithoutLineBreak", "A;B\n1;2", {"", ""}, {{""}, {""}}},
         LayoutCase{"OneColumnNoDataLine", "A\n", {""}, {{""}}},
         LayoutCase{"CrLfLinesReadLikeLf", "A;B\r\n1;2\r\n3;4\r\n", {"A", "B"}, {{"1", "3", ""}, {"2", "4", ""}}},
@@ -92,17 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"SpacesAndQuotesArePartOfCells", "A;B\n \"x\" ; y\n", {"A", "B"}, {{" \"x\" ", ""}, {" y", ""}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
-TEST(DataTable, NumbersReadLikeAtof) {
+TEST(DataTable, NumbersReadLikeAtof)
+{
     const std::vector<std::pair<std::string, double>> cases = {
-        {"x12", 0.0}, {"12x", 12.0}, {" 7", 7.0}, {"-3.5", -3.5}, {"+2", 2.0}, {"1e3", 1000.0},
-        {"1e", 1.0}, {".5", 0.5}, {"5.", 5.0}, {"", 0.0}, {"-", 0.0}, {"0x10", 0.0}, {"inf", 0.0},
-        {"1,5", 1.0}, {"\t42;", 42.0}, {"2.5E-1x", 0.25},
+        {"x12", 0.0}, {"12x", 12.0}, {" 7", 7.0},     {"-3.5", -3.5},    {"+2", 2.0}, {"1e3", 1000.0},
+        {"1e", 1.0},  {".5", 0.5},   {"5.", 5.0},     {"", 0.0},         {"-", 0.0},  {"0x10", 0.0},
+        {"inf", 0.0}, {"1,5", 1.0},  {"\t42;", 42.0}, {"2.5E-1x", 0.25},
     };
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(ParseTableNumber(text), value) << '"' << text << '"';
 }
 
-TEST(DataTable, ReadsNumbersAndStringsOfTheSameCells) {
+TEST(DataTable, ReadsNumbersAndStringsOfTheSameCells)
+{
     TempFolder folder;
     DataTable table;
     ASSERT_TRUE(table.Open(folder.Write("t.csv", "Name;Price;Speed\norc;12x;0.25\nx12;7;-1\n"), kBoth));
@@ -118,7 +127,8 @@ TEST(DataTable, ReadsNumbersAndStringsOfTheSameCells) {
     EXPECT_EQ(table.lastError, "");
 }
 
-TEST(DataTable, HeaderLookupIsExactAndCaseSensitive) {
+TEST(DataTable, HeaderLookupIsExactAndCaseSensitive)
+{
     TempFolder folder;
     DataTable table;
     ASSERT_TRUE(table.Open(folder.Write("t.csv", "@Image;Axis;Axis\n1;2;3\n"), RF_READ_AS_DOUBLE));
@@ -130,7 +140,8 @@ TEST(DataTable, HeaderLookupIsExactAndCaseSensitive) {
     EXPECT_EQ(table.lastError, "ERROR 0005: Variable name not found!");
 }
 
-TEST(DataTable, AccessorsReportWrongFlagsAndMissingCells) {
+TEST(DataTable, AccessorsReportWrongFlagsAndMissingCells)
+{
     TempFolder folder;
     const std::string file = folder.Write("t.csv", "A;B\n1;2\n");
     DataTable strings;
@@ -158,7 +169,8 @@ TEST(DataTable, AccessorsReportWrongFlagsAndMissingCells) {
     EXPECT_THROW(both.GetRowCount(2), std::out_of_range);
 }
 
-TEST(DataTable, StringStopsAtTheFirstNulByte) {
+TEST(DataTable, StringStopsAtTheFirstNulByte)
+{
     TempFolder folder;
     DataTable table;
     ASSERT_TRUE(table.Open(folder.Write("t.csv", std::string("A\nab\0cd\n", 8)), READ_AS_STRING));
@@ -167,7 +179,8 @@ TEST(DataTable, StringStopsAtTheFirstNulByte) {
     EXPECT_EQ(out, "ab");
 }
 
-TEST(DataTable, MissingFileKeepsWhatTheTableHeld) {
+TEST(DataTable, MissingFileKeepsWhatTheTableHeld)
+{
     TempFolder folder;
     DataTable table;
     ASSERT_TRUE(table.Open(folder.Write("t.csv", "A\n1\n"), RF_READ_AS_DOUBLE));
@@ -178,7 +191,8 @@ TEST(DataTable, MissingFileKeepsWhatTheTableHeld) {
     EXPECT_EQ(table.GetRowCount(0), 2);
 }
 
-TEST(DataTable, HeaderAndFirstRowMustAgree) {
+TEST(DataTable, HeaderAndFirstRowMustAgree)
+{
     TempFolder folder;
     for (const char* text : {"A;B\n", "A;B\n1\n2;3\n", "A;B\n1;2;3\n", "A;B"}) {
         DataTable table;
@@ -189,7 +203,8 @@ TEST(DataTable, HeaderAndFirstRowMustAgree) {
     }
 }
 
-TEST(DataTable, ReopeningClearsUnlessContentsAreKept) {
+TEST(DataTable, ReopeningClearsUnlessContentsAreKept)
+{
     TempFolder folder;
     const std::string first = folder.Write("a.csv", "A;B\n1;2\n");
     const std::string second = folder.Write("b.csv", "C\n3\n");
@@ -205,7 +220,8 @@ TEST(DataTable, ReopeningClearsUnlessContentsAreKept) {
     EXPECT_EQ(table.GetDataByName("B", 0), 2.0);
 }
 
-TEST(DataTable, CellOf1023CharactersIsReadWhole) {
+TEST(DataTable, CellOf1023CharactersIsReadWhole)
+{
     TempFolder folder;
     const std::string cell(DataTable::kMaxCellLength, 'x');
     DataTable table;
@@ -216,12 +232,13 @@ TEST(DataTable, CellOf1023CharactersIsReadWhole) {
     EXPECT_EQ(table.GetRowCount(0), 3);
 }
 
-TEST(DataTable, LongerCellEndsTheReadWithAnError) {
+TEST(DataTable, LongerCellEndsTheReadWithAnError)
+{
     TempFolder folder;
     for (std::size_t length : {1024u, 5000u}) {
         const std::string cell(length, 'y');
-        for (const std::string& text : {"A;B\n1;2\n" + cell + ";3\n4;5\n", "A;B\n1;2\n3;" + cell + "\n",
-                                        "A;B\n1;2\n3;" + cell, cell + "\n1\n"}) {
+        for (const std::string& text :
+             {"A;B\n1;2\n" + cell + ";3\n4;5\n", "A;B\n1;2\n3;" + cell + "\n", "A;B\n1;2\n3;" + cell, cell + "\n1\n"}) {
             DataTable table;
             EXPECT_FALSE(table.Open(folder.Write("t.csv", text), kBoth));
             EXPECT_NE(table.lastError.find("longer than 1023 characters"), std::string::npos) << table.lastError;
@@ -230,7 +247,8 @@ TEST(DataTable, LongerCellEndsTheReadWithAnError) {
     }
 }
 
-TEST(DataTable, ReservesNoMoreThanTheFileNeeds) {
+TEST(DataTable, ReservesNoMoreThanTheFileNeeds)
+{
     TempFolder folder;
     DataTable table;
     ASSERT_TRUE(table.Open(folder.Write("t.csv", "A;B\n1;2\n"), kBoth));
@@ -240,7 +258,8 @@ TEST(DataTable, ReservesNoMoreThanTheFileNeeds) {
     EXPECT_EQ(table.GetRowCount(0), 4);
 }
 
-TEST(DataTable, OpensThroughCaseInsensitivePaths) {
+TEST(DataTable, OpensThroughCaseInsensitivePaths)
+{
     TempFolder folder;
     folder.Write("Media/Properties/Score.csv", "A\n9\n");
     DataTable table;

@@ -28,7 +28,8 @@ public:
 
 class LoadLevelMap : public testing::Test {
 protected:
-    LoadLevelMap() : previousFolder(std::filesystem::current_path()) {
+    LoadLevelMap() : previousFolder(std::filesystem::current_path())
+    {
         std::filesystem::current_path(folder.path);
         app.log.Open(folder.File("log.txt"));
         // The application object read its text table before the folder was set; not under test here.
@@ -41,25 +42,33 @@ protected:
     }
     ~LoadLevelMap() override { std::filesystem::current_path(previousFolder); }
 
-    void WritePicture(const std::string& name, int w, int h) {
+    void WritePicture(const std::string& name, int w, int h)
+    {
         MemoryImage image(w, h);
         image.Clear(Color(10, 200, 30));
         std::filesystem::create_directories(std::filesystem::path(name).parent_path());
         ASSERT_TRUE(ImageLib::WritePNG(image, name + ".png"));
     }
 
-    void WriteMap(const std::string& name, const MapText& text) { folder.Write("media/maps/" + name + ".map", text.Text()); }
+    void WriteMap(const std::string& name, const MapText& text)
+    {
+        folder.Write("media/maps/" + name + ".map", text.Text());
+    }
 
     std::string Log() const { return TempFolder::Read(folder.File("log.txt")); }
 
-    const MiscImageEntry* Cached(const std::string& name) const {
+    const MiscImageEntry* Cached(const std::string& name) const
+    {
         for (const MiscImageEntry& entry : app.miscImageCache)
             if (entry.name == name)
                 return &entry;
         return nullptr;
     }
 
-    std::vector<int> Flags() const { return std::vector<int>(std::begin(app.mapFeatureFlags), std::end(app.mapFeatureFlags)); }
+    std::vector<int> Flags() const
+    {
+        return std::vector<int>(std::begin(app.mapFeatureFlags), std::end(app.mapFeatureFlags));
+    }
 
     TempFolder folder;
     std::filesystem::path previousFolder;
@@ -68,7 +77,8 @@ protected:
 
 } // namespace
 
-TEST_F(LoadLevelMap, LoadsBackgroundPicturesDecorationsAndFlags) {
+TEST_F(LoadLevelMap, LoadsBackgroundPicturesDecorationsAndFlags)
+{
     WriteMap("level1", MapText{});
     app.LoadLevelMap("level1", false);
     EXPECT_FALSE(app.loadFailed);
@@ -95,7 +105,8 @@ TEST_F(LoadLevelMap, LoadsBackgroundPicturesDecorationsAndFlags) {
     EXPECT_EQ(Flags(), (std::vector<int>{0, 1, 0, 0, 1}));
 }
 
-TEST_F(LoadLevelMap, FlagsFollowTheMapsFeatures) {
+TEST_F(LoadLevelMap, FlagsFollowTheMapsFeatures)
+{
     MapText text;
     text.objects = {"tree 0 0 0 1 0 0 0 19", "sun 0 0 0 1 0 0 0 21", "tree 0 0 1 1 0 0 0 22"};
     text.cells.assign(12, 0);
@@ -111,7 +122,8 @@ TEST_F(LoadLevelMap, FlagsFollowTheMapsFeatures) {
     EXPECT_EQ(Flags(), (std::vector<int>{0, 0, 0, 0, 0}));
 }
 
-TEST_F(LoadLevelMap, ObjectsOfOneNameShareTheFirstObjectsPicture) {
+TEST_F(LoadLevelMap, ObjectsOfOneNameShareTheFirstObjectsPicture)
+{
     MapText text;
     text.objects = {"tree 0 0 0 3 0 0 0 0", "tree 50 0 1 5 0 0 0 0"};
     WriteMap("level1", text);
@@ -122,7 +134,8 @@ TEST_F(LoadLevelMap, ObjectsOfOneNameShareTheFirstObjectsPicture) {
     EXPECT_EQ(app.mapDecorations[1].frameCount, 5);
 }
 
-TEST_F(LoadLevelMap, MiniGameMapKeepsTheLevelsDecorationsAndPictures) {
+TEST_F(LoadLevelMap, MiniGameMapKeepsTheLevelsDecorationsAndPictures)
+{
     WriteMap("level1", MapText{});
     MapText mini;
     mini.objects = {"sun 0 0 0 1 0 0 0 21"};
@@ -146,7 +159,8 @@ TEST_F(LoadLevelMap, MiniGameMapKeepsTheLevelsDecorationsAndPictures) {
     EXPECT_EQ(Cached("sun"), nullptr) << "a level load starts the cache afresh";
 }
 
-TEST_F(LoadLevelMap, SameBackgroundIsLoadedAgain) {
+TEST_F(LoadLevelMap, SameBackgroundIsLoadedAgain)
+{
     WriteMap("level1", MapText{});
     app.LoadLevelMap("level1", false);
     app.levelMap.background->SetPixel(0, 0, Color(1, 2, 3));
@@ -155,7 +169,8 @@ TEST_F(LoadLevelMap, SameBackgroundIsLoadedAgain) {
     EXPECT_EQ(app.levelMap.background->GetPixel(0, 0), Color(10, 200, 30));
 }
 
-TEST_F(LoadLevelMap, MissingBackgroundIsReportedAndShutsDown) {
+TEST_F(LoadLevelMap, MissingBackgroundIsReportedAndShutsDown)
+{
     WriteMap("nowhere", MapText{});
     app.LoadLevelMap("nowhere", false);
     EXPECT_TRUE(app.loadFailed);
@@ -165,7 +180,8 @@ TEST_F(LoadLevelMap, MissingBackgroundIsReportedAndShutsDown) {
     EXPECT_EQ(app.mapDecorations.size(), 2u) << "the objects are still prepared";
 }
 
-TEST_F(LoadLevelMap, MissingObjectPictureStopsTheLoad) {
+TEST_F(LoadLevelMap, MissingObjectPictureStopsTheLoad)
+{
     MapText text;
     text.objects = {"tree 0 0 0 1 0 0 0 0", "ghost 0 0 0 1 0 0 0 0", "gun 0 0 0 1 0 0 0 20"};
     WriteMap("level1", text);
@@ -187,7 +203,8 @@ TEST_F(LoadLevelMap, MissingObjectPictureStopsTheLoad) {
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(LoadLevelMap, DamagedOrMissingMapIsReportedLikeAMissingBackground) {
+TEST_F(LoadLevelMap, DamagedOrMissingMapIsReportedLikeAMissingBackground)
+{
     WriteMap("level1", MapText{});
     app.LoadLevelMap("level1", false);
     MapText oversized;

@@ -15,14 +15,16 @@ namespace {
 // The version file's parser: one "Common" section with the two numbers.
 class VersionParser : public testing::Test {
 protected:
-    VersionParser() {
+    VersionParser()
+    {
         CSection& section = parser.AddSection();
         section.AddParameter("VersionNumber", std::make_unique<CStdStringValue>(versionNumber));
         section.AddParameter("ProductNumber", std::make_unique<CStdStringValue>(productNumber));
     }
 
     // The error Parse raised, if any.
-    std::optional<CException> Parse(const std::string& text) {
+    std::optional<CException> Parse(const std::string& text)
+    {
         std::istringstream in(text);
         try {
             parser.Parse(in);
@@ -39,25 +41,29 @@ protected:
 
 } // namespace
 
-TEST_F(VersionParser, ReadsBothNumbersIgnoringCaseBlanksAndComments) {
+TEST_F(VersionParser, ReadsBothNumbersIgnoringCaseBlanksAndComments)
+{
     EXPECT_FALSE(Parse("; the build\n[COMMON]\n  versionnumber = 7  \nPRODUCTNUMBER=1.200\n"));
     EXPECT_EQ(versionNumber, "7");
     EXPECT_EQ(productNumber, "1.200");
     EXPECT_EQ(parser.comments.size(), 1u);
 }
 
-TEST_F(VersionParser, CrLfLinesReadLikeLf) {
+TEST_F(VersionParser, CrLfLinesReadLikeLf)
+{
     EXPECT_FALSE(Parse("[Common]\r\nProductNumber=1.200\r\nVersionNumber=00342\r\n"));
     EXPECT_EQ(productNumber, "1.200");
     EXPECT_EQ(versionNumber, "00342");
 }
 
-TEST_F(VersionParser, EmptyValueEmptiesTheVariable) {
+TEST_F(VersionParser, EmptyValueEmptiesTheVariable)
+{
     EXPECT_FALSE(Parse("[Common]\nVersionNumber=\n"));
     EXPECT_EQ(versionNumber, "");
 }
 
-TEST_F(VersionParser, ValueKeepsInnerBlanksAndEqualsSigns) {
+TEST_F(VersionParser, ValueKeepsInnerBlanksAndEqualsSigns)
+{
     EXPECT_FALSE(Parse("[Common]\nVersionNumber = a = b c\n"));
     EXPECT_EQ(versionNumber, "a = b c");
 }
@@ -72,7 +78,8 @@ struct ErrorCase {
 
 class VersionParserErrors : public VersionParser, public testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(VersionParserErrors, RaisesItsCodeAtItsLine) {
+TEST_P(VersionParserErrors, RaisesItsCodeAtItsLine)
+{
     const auto error = Parse(GetParam().text);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, GetParam().code);
@@ -83,14 +90,16 @@ TEST_P(VersionParserErrors, RaisesItsCodeAtItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VersionParserErrors,
     testing::Values(
-        ErrorCase{"RepeatedParameter", "[Common]\nVersionNumber=1\n\nVersionNumber=2\n", INI_ERROR_REPEATED_PARAMETER, 4, "1"},
+        ErrorCase{"RepeatedParameter", "[Common]\nVersionNumber=1\n\nVersionNumber=2\n", INI_ERROR_REPEATED_PARAMETER,
+                  4, "1"},
         ErrorCase{"NoEqualsSign", "[Common]\nVersionNumber\nVersionNumber=3\n", INI_ERROR_SYNTAX, 2, "00001"},
         ErrorCase{"EqualsSignFirst", "[Common]\n=5\n", INI_ERROR_SYNTAX, 2, "00001"},
         ErrorCase{"LineWithoutEqualsOutsideSections", "[Other]\nFoo=1\njunk\n", INI_ERROR_OUTSIDE_SECTION, 3, "00001"},
         ErrorCase{"ValuesBeforeTheErrorStay", "[Common]\nVersionNumber=9\nbroken\n", INI_ERROR_SYNTAX, 3, "9"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
-TEST_F(VersionParser, UnknownParametersAreSkippedByDefault) {
+TEST_F(VersionParser, UnknownParametersAreSkippedByDefault)
+{
     EXPECT_FALSE(Parse("[Common]\nFoo=1\nVersionNumber=2\n"));
     EXPECT_EQ(versionNumber, "2");
     parser.ignoreUnknownParameters = false;
@@ -100,7 +109,8 @@ TEST_F(VersionParser, UnknownParametersAreSkippedByDefault) {
     EXPECT_EQ(error->line, 2);
 }
 
-TEST_F(VersionParser, UnknownSectionsAreSkippedOrRaised) {
+TEST_F(VersionParser, UnknownSectionsAreSkippedOrRaised)
+{
     EXPECT_FALSE(Parse("[Other]\nFoo=1\nVersionNumber=5\n[Common]\nProductNumber=2\n"));
     EXPECT_EQ(versionNumber, "00001");
     EXPECT_EQ(productNumber, "2");
@@ -111,18 +121,21 @@ TEST_F(VersionParser, UnknownSectionsAreSkippedOrRaised) {
     EXPECT_EQ(error->line, 2);
 }
 
-TEST_F(VersionParser, HeaderWithoutClosingBracketNamesAShorterSection) {
+TEST_F(VersionParser, HeaderWithoutClosingBracketNamesAShorterSection)
+{
     EXPECT_FALSE(Parse("[Common\nVersionNumber=5\n"));
     EXPECT_EQ(versionNumber, "00001");
 }
 
-TEST_F(VersionParser, SyntaxErrorsCanBeIgnored) {
+TEST_F(VersionParser, SyntaxErrorsCanBeIgnored)
+{
     parser.ignoreSyntaxErrors = true;
     EXPECT_FALSE(Parse("[Common]\nVersionNumber\nVersionNumber=4\n"));
     EXPECT_EQ(versionNumber, "4");
 }
 
-TEST_F(VersionParser, RequiredParameterMissingRaisesCodeSeven) {
+TEST_F(VersionParser, RequiredParameterMissingRaisesCodeSeven)
+{
     CParameter* product = parser.sections[0]->FindParameter("productnumber");
     ASSERT_NE(product, nullptr);
     product->required = true;
@@ -134,7 +147,8 @@ TEST_F(VersionParser, RequiredParameterMissingRaisesCodeSeven) {
     EXPECT_FALSE(Parse("[Common]\nProductNumber=1\n")) << "isSet is cleared before each read";
 }
 
-TEST_F(VersionParser, InvalidValueCarriesItsParameter) {
+TEST_F(VersionParser, InvalidValueCarriesItsParameter)
+{
     auto* value = static_cast<CStdStringValue*>(parser.sections[0]->parameters[0]->value.get());
     value->maxLength = 3;
     const auto tooLong = Parse("[Common]\nVersionNumber=12345\n");
@@ -152,7 +166,8 @@ TEST_F(VersionParser, InvalidValueCarriesItsParameter) {
     EXPECT_EQ(empty->code, INI_ERROR_INVALID_VALUE);
 }
 
-TEST(IniParser, UnopenableFileRaisesCodeZero) {
+TEST(IniParser, UnopenableFileRaisesCodeZero)
+{
     TempFolder folder;
     CParser parser;
     try {
@@ -172,7 +187,8 @@ struct VersionCase {
 
 class VersionText : public testing::TestWithParam<VersionCase> {};
 
-TEST_P(VersionText, IsProductDotVersion) {
+TEST_P(VersionText, IsProductDotVersion)
+{
     TempFolder folder;
     if (GetParam().file)
         folder.Write("version", *GetParam().file);

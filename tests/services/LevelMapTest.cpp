@@ -14,14 +14,15 @@ namespace {
 struct BadMapCase {
     const char* name;
     std::function<void(MapText&)> damage;
-    const char* reason;  // a piece of the error text
+    const char* reason; // a piece of the error text
 };
 
 class BadMaps : public testing::TestWithParam<BadMapCase> {};
 
 } // namespace
 
-TEST(LevelMap, ConstructedEmpty) {
+TEST(LevelMap, ConstructedEmpty)
+{
     const LevelMap map;
     EXPECT_EQ(map.dragonCell, -1);
     EXPECT_EQ(map.width, 0);
@@ -30,7 +31,8 @@ TEST(LevelMap, ConstructedEmpty) {
     EXPECT_TRUE(map.cellTypes.empty());
 }
 
-TEST(LevelMap, ReadsEveryPartInFileOrder) {
+TEST(LevelMap, ReadsEveryPartInFileOrder)
+{
     TempFolder folder;
     LevelMap map;
     std::string error = "stale";
@@ -74,7 +76,8 @@ TEST(LevelMap, ReadsEveryPartInFileOrder) {
     EXPECT_EQ(map.dragonCell, -1);
 }
 
-TEST(LevelMap, DragonValuesAreOptional) {
+TEST(LevelMap, DragonValuesAreOptional)
+{
     TempFolder folder;
     MapText text;
     LevelMap map;
@@ -94,7 +97,8 @@ TEST(LevelMap, DragonValuesAreOptional) {
     EXPECT_EQ(map.dragonCell, -1);
 }
 
-TEST(LevelMap, ListsOfAnEarlierReadAreReplaced) {
+TEST(LevelMap, ListsOfAnEarlierReadAreReplaced)
+{
     TempFolder folder;
     LevelMap map;
     std::string error;
@@ -113,7 +117,8 @@ TEST(LevelMap, ListsOfAnEarlierReadAreReplaced) {
     EXPECT_TRUE(map.spawnCells.empty()) << "no cell of type 8";
 }
 
-TEST(LevelMap, LargestMapFillsThePathGridsCells) {
+TEST(LevelMap, LargestMapFillsThePathGridsCells)
+{
     TempFolder folder;
     MapText text;
     text.width = 800;
@@ -127,7 +132,8 @@ TEST(LevelMap, LargestMapFillsThePathGridsCells) {
     EXPECT_EQ(map.Rows(), 24);
 }
 
-TEST(LevelMap, MissingFileIsReportedAndLeavesAnEmptyMap) {
+TEST(LevelMap, MissingFileIsReportedAndLeavesAnEmptyMap)
+{
     TempFolder folder;
     LevelMap map;
     std::string error;
@@ -141,7 +147,8 @@ TEST(LevelMap, MissingFileIsReportedAndLeavesAnEmptyMap) {
     EXPECT_EQ(map.dragonCell, -1);
 }
 
-TEST_P(BadMaps, AreRejectedWithTheirReason) {
+TEST_P(BadMaps, AreRejectedWithTheirReason)
+{
     TempFolder folder;
     MapText text;
     GetParam().damage(text);
@@ -181,12 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadMapCase{"DragonOffTheMap", [](MapText& m) { m.dragon = "12 0 0"; }, "dragon cell 12"},
         BadMapCase{"DragonCutShort", [](MapText& m) { m.dragon = "3 10"; }, "ends before the dragon y"},
         BadMapCase{"WordForANumber", [](MapText& m) { m.spots[0] = "1 x 0 1"; }, "'x' is no whole number (spot y)"},
-        BadMapCase{"NumberWithJunk", [](MapText& m) { m.road[0] = 0; m.background = "bg 4x"; }, "'4x'"},
-        BadMapCase{"NumberTooLarge", [](MapText& m) { m.objects[0] = "tree 99999999999 1 0 1 0 0 0 0"; }, "99999999999"},
-        BadMapCase{"EmptyFile", [](MapText& m) { m = MapText{}; m.width = 0; }, "no whole number of cells"}),
+        BadMapCase{"NumberWithJunk",
+                   [](MapText& m) {
+                       m.road[0] = 0;
+                       m.background = "bg 4x";
+                   },
+                   "'4x'"},
+        BadMapCase{"NumberTooLarge", [](MapText& m) { m.objects[0] = "tree 99999999999 1 0 1 0 0 0 0"; },
+                   "99999999999"},
+        BadMapCase{"EmptyFile",
+                   [](MapText& m) {
+                       m = MapText{};
+                       m.width = 0;
+                   },
+                   "no whole number of cells"}),
     [](const testing::TestParamInfo<BadMapCase>& info) { return info.param.name; });
 
-TEST(LevelMap, CountsMustBeNaturalAndWithinTheFile) {
+TEST(LevelMap, CountsMustBeNaturalAndWithinTheFile)
+{
     TempFolder folder;
     const std::string head = "100 75 field 0 12 0 0 0 0 0 0 0 0 0 0 0 0 ";
     LevelMap map;
@@ -199,7 +218,8 @@ TEST(LevelMap, CountsMustBeNaturalAndWithinTheFile) {
     EXPECT_TRUE(map.ReadFile(folder.Write("c.map", head + "0 0 0"), error)) << error;
 }
 
-TEST(LevelMap, FileCutShortAnywhereIsRejected) {
+TEST(LevelMap, FileCutShortAnywhereIsRejected)
+{
     TempFolder folder;
     MapText text;
     text.dragon = "3 40 50";

@@ -13,7 +13,8 @@ using namespace Sexy;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& file) {
+std::vector<std::string> Lines(const std::string& file)
+{
     std::vector<std::string> lines;
     std::istringstream in(TempFolder::Read(file));
     for (std::string line; std::getline(in, line);)
@@ -22,7 +23,8 @@ std::vector<std::string> Lines(const std::string& file) {
 }
 
 // The text of each line, without its date and time.
-std::vector<std::string> Bodies(const std::string& file) {
+std::vector<std::string> Bodies(const std::string& file)
+{
     std::vector<std::string> bodies;
     for (const std::string& line : Lines(file))
         bodies.push_back(line.size() > 18 ? line.substr(18) : line);
@@ -44,7 +46,8 @@ class LogSuppression : public testing::TestWithParam<SuppressionCase> {};
 
 } // namespace
 
-TEST(LogFile, LineCarriesDateTimeTagAndText) {
+TEST(LogFile, LineCarriesDateTimeTagAndText)
+{
     TempFolder folder;
     const std::string path = folder.File("log.txt");
     {
@@ -66,7 +69,8 @@ TEST(LogFile, LineCarriesDateTimeTagAndText) {
     EXPECT_EQ(lines[3].substr(18), "plain");
 }
 
-TEST(LogFile, EachLineIsOnDiskWhenTheCallReturns) {
+TEST(LogFile, EachLineIsOnDiskWhenTheCallReturns)
+{
     TempFolder folder;
     const std::string path = folder.File("log.txt");
     LogFile log;
@@ -75,7 +79,8 @@ TEST(LogFile, EachLineIsOnDiskWhenTheCallReturns) {
     EXPECT_EQ(Bodies(path), std::vector<std::string>{"[ERROR] first"});
 }
 
-TEST(LogFile, TextWithLineFeedsIsWrittenUnchanged) {
+TEST(LogFile, TextWithLineFeedsIsWrittenUnchanged)
+{
     TempFolder folder;
     const std::string path = folder.File("log.txt");
     LogFile log;
@@ -86,7 +91,8 @@ TEST(LogFile, TextWithLineFeedsIsWrittenUnchanged) {
     EXPECT_EQ(lines[1], "Details: x.csv");
 }
 
-TEST_P(LogSuppression, WritesOnlyWhatIsNotARepeatedError) {
+TEST_P(LogSuppression, WritesOnlyWhatIsNotARepeatedError)
+{
     TempFolder folder;
     const std::string path = folder.File("log.txt");
     LogFile log;
@@ -107,18 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         SuppressionCase{"ErrorAInfoBErrorA",
                         {{"A", LOG_ERROR}, {"B", LOG_INFO}, {"A", LOG_ERROR}},
                         {"[ERROR] A", "[INFO] B", "[ERROR] A"}},
-        SuppressionCase{"ErrorAInfoAErrorA",
-                        {{"A", LOG_ERROR}, {"A", LOG_INFO}, {"A", LOG_ERROR}},
-                        {"[ERROR] A", "[INFO] A"}},
+        SuppressionCase{
+            "ErrorAInfoAErrorA", {{"A", LOG_ERROR}, {"A", LOG_INFO}, {"A", LOG_ERROR}}, {"[ERROR] A", "[INFO] A"}},
         SuppressionCase{"ErrorAfterEqualInfo", {{"A", LOG_INFO}, {"A", LOG_ERROR}}, {"[INFO] A"}},
-        SuppressionCase{"WarningsNeverSuppressed",
-                        {{"A", LOG_WARNING}, {"A", LOG_WARNING}},
-                        {"[WARNING] A", "[WARNING] A"}},
+        SuppressionCase{
+            "WarningsNeverSuppressed", {{"A", LOG_WARNING}, {"A", LOG_WARNING}}, {"[WARNING] A", "[WARNING] A"}},
         SuppressionCase{"PrefixIsNotEqual", {{"AB", LOG_ERROR}, {"A", LOG_ERROR}}, {"[ERROR] AB", "[ERROR] A"}},
         SuppressionCase{"EmptyErrorFirst", {{"", LOG_ERROR}}, {}}),
     [](const testing::TestParamInfo<SuppressionCase>& info) { return info.param.name; });
 
-TEST(LogFile, SecondRunReplacesTheFirstRunsLog) {
+TEST(LogFile, SecondRunReplacesTheFirstRunsLog)
+{
     TempFolder folder;
     const std::string path = folder.File("log.txt");
     {
@@ -132,7 +137,8 @@ TEST(LogFile, SecondRunReplacesTheFirstRunsLog) {
     EXPECT_EQ(Bodies(path), std::vector<std::string>{"[INFO] new run"});
 }
 
-TEST(LogFile, UncreatableFileDropsLinesSilently) {
+TEST(LogFile, UncreatableFileDropsLinesSilently)
+{
     TempFolder folder;
     LogFile log;
     log.Open(folder.File("missing-folder/log.txt"));
@@ -141,7 +147,8 @@ TEST(LogFile, UncreatableFileDropsLinesSilently) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing-folder")));
 }
 
-TEST(LogFile, LinesBeforeOpenReachTheFileFirst) {
+TEST(LogFile, LinesBeforeOpenReachTheFileFirst)
+{
     TempFolder folder;
     const std::string path = folder.File("log.txt");
     LogFile log;
@@ -155,7 +162,8 @@ TEST(LogFile, LinesBeforeOpenReachTheFileFirst) {
               (std::vector<std::string>{"[ERROR] Can't open text.csv", "[INFO] Start application. build 342."}));
 }
 
-TEST(LogFile, LinesFromSeveralThreadsNeverInterleave) {
+TEST(LogFile, LinesFromSeveralThreadsNeverInterleave)
+{
     TempFolder folder;
     const std::string path = folder.File("log.txt");
     LogFile log;

@@ -7,7 +7,7 @@
 
 // A level-map file put together from its parts; a test changes one part and writes it.
 struct MapText {
-    int width = 100;  // 4 x 3 cells of 25 pixels
+    int width = 100; // 4 x 3 cells of 25 pixels
     int height = 75;
     std::string background = "field";
     std::vector<int> road = {4, 5, 6, 7};
@@ -17,7 +17,8 @@ struct MapText {
     std::vector<std::string> markers = {"9 25 50 4"};
     std::optional<std::string> dragon;
 
-    std::string Text() const {
+    std::string Text() const
+    {
         std::ostringstream out;
         out << width << ' ' << height << '\n' << background << '\n' << road.size();
         for (int cell : road)

@@ -19,9 +19,11 @@ constexpr double kPi = 3.141592653589793;
 
 class OrbitTables : public testing::Test {
 protected:
-    DataTable& Table(const std::string& text) {
+    DataTable& Table(const std::string& text)
+    {
         tables.emplace_back(std::make_unique<DataTable>());
-        EXPECT_TRUE(tables.back()->Open(folder.Write("t" + std::to_string(tables.size()) + ".csv", text), RF_READ_AS_DOUBLE));
+        EXPECT_TRUE(
+            tables.back()->Open(folder.Write("t" + std::to_string(tables.size()) + ".csv", text), RF_READ_AS_DOUBLE));
         return *tables.back();
     }
 
@@ -30,7 +32,8 @@ protected:
 };
 
 // A 10 x 10 picture whose rectangle (2, 3, 4, 2) is red, the rest blue.
-MemoryImage Atlas() {
+MemoryImage Atlas()
+{
     MemoryImage image(10, 10);
     image.Clear(Color(0, 0, 255));
     for (int y = 3; y < 5; ++y)
@@ -40,7 +43,8 @@ MemoryImage Atlas() {
 }
 
 // The bounding box of the red pixels drawn.
-Rect RedArea(const MemoryImage& frame) {
+Rect RedArea(const MemoryImage& frame)
+{
     int left = frame.GetWidth(), top = frame.GetHeight(), right = -1, bottom = -1;
     for (int y = 0; y < frame.GetHeight(); ++y)
         for (int x = 0; x < frame.GetWidth(); ++x)
@@ -53,7 +57,8 @@ Rect RedArea(const MemoryImage& frame) {
     return right < 0 ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
 }
 
-bool AnythingDrawn(const MemoryImage& frame) {
+bool AnythingDrawn(const MemoryImage& frame)
+{
     for (int y = 0; y < frame.GetHeight(); ++y)
         for (int x = 0; x < frame.GetWidth(); ++x)
             if (frame.GetPixel(x, y).a != 0)
@@ -63,7 +68,8 @@ bool AnythingDrawn(const MemoryImage& frame) {
 
 } // namespace
 
-TEST_F(OrbitTables, ItemsThenRectanglesFillTheDecoration) {
+TEST_F(OrbitTables, ItemsThenRectanglesFillTheDecoration)
+{
     OrbitDecoration orbit;
     orbit.LoadFromTable(Table("@Image;Axis;Speed;Radius\n1;90;36;1100.7\n2;-90;-5;200\n1;0;0;50\n"))
         .LoadFromTable(Table("@Image;Left;Top;Width;Height\n1;10;20;30.9;40\n3;1;1;1;1\n"));
@@ -78,13 +84,15 @@ TEST_F(OrbitTables, ItemsThenRectanglesFillTheDecoration) {
     EXPECT_DOUBLE_EQ(orbit.items[1].speed, -5 * kPi / 180 / 100);
 }
 
-TEST_F(OrbitTables, OnlyRowsBeforeTheFinalEmptyRowAreRead) {
+TEST_F(OrbitTables, OnlyRowsBeforeTheFinalEmptyRowAreRead)
+{
     OrbitDecoration orbit;
     orbit.LoadFromTable(Table("@Image;Axis;Speed;Radius\n1;0;0;1\n2;0;0;1"));
     EXPECT_EQ(orbit.items.size(), 1u) << "a file without its final line break loses its last row";
 }
 
-TEST_F(OrbitTables, MissingHeaderIsReportedAndChangesNothing) {
+TEST_F(OrbitTables, MissingHeaderIsReportedAndChangesNothing)
+{
     OrbitDecoration orbit;
     DataTable& items = Table("@Image;Axis;Speed;radius\n1;0;0;1\n");
     EXPECT_FALSE(OrbitDecoration::CheckItemTable(items));
@@ -107,7 +115,8 @@ TEST_F(OrbitTables, MissingHeaderIsReportedAndChangesNothing) {
     EXPECT_FALSE(OrbitDecoration::CheckRectangleTable(Table("@Image;Left;Top;Width\n1;1;1;1\n")));
 }
 
-TEST_F(OrbitTables, HugeOrTextCellsStayDefined) {
+TEST_F(OrbitTables, HugeOrTextCellsStayDefined)
+{
     OrbitDecoration orbit;
     orbit.LoadFromTable(Table("@Image;Axis;Speed;Radius\n1e30;0;0;-1e30\nx;0;0;nan\n"));
     ASSERT_EQ(orbit.items.size(), 2u);
@@ -116,20 +125,20 @@ TEST_F(OrbitTables, HugeOrTextCellsStayDefined) {
     EXPECT_EQ(orbit.items[1].imageIndex, 0);
 }
 
-TEST(OrbitItem, AdvanceAddsSpeedTimesElapsed) {
+TEST(OrbitItem, AdvanceAddsSpeedTimesElapsed)
+{
     OrbitItem item;
     item.speed = 36 * kPi / 180 / 100;
     item.Advance(100);
     EXPECT_NEAR(item.angle, 0.6283, 1e-4);
 }
 
-TEST(OrbitItem, FullTurnResetsToZeroEitherWay) {
+TEST(OrbitItem, FullTurnResetsToZeroEitherWay)
+{
     const std::vector<std::tuple<double, double, double>> cases = {
-        {6.2, 0.1, 0.0},             // not wrapped to 0.0168
-        {6.2, 0.05, 6.25},
-        {-6.2, -0.1, 0.0},           // a negative speed turns the other way
-        {-6.0, -0.1, -6.1},
-        {0.0, 6.283185307179586, 0.0},
+        {6.2, 0.1, 0.0},                       // not wrapped to 0.0168
+        {6.2, 0.05, 6.25},  {-6.2, -0.1, 0.0}, // a negative speed turns the other way
+        {-6.0, -0.1, -6.1}, {0.0, 6.283185307179586, 0.0},
     };
     for (const auto& [start, step, expected] : cases) {
         OrbitItem item;
@@ -140,7 +149,8 @@ TEST(OrbitItem, FullTurnResetsToZeroEitherWay) {
     }
 }
 
-TEST(OrbitDecoration, AdvanceMovesEveryItem) {
+TEST(OrbitDecoration, AdvanceMovesEveryItem)
+{
     OrbitDecoration orbit;
     orbit.items.resize(2);
     orbit.items[0].speed = 0.001;
@@ -160,7 +170,8 @@ struct DrawCase {
 class OrbitDraw : public testing::TestWithParam<DrawCase> {};
 
 // Centre (50, 50), radius 20; the 4 x 2 rectangle is centred on its point of the circle.
-TEST_P(OrbitDraw, PlacesTheRectangleOnItsCircle) {
+TEST_P(OrbitDraw, PlacesTheRectangleOnItsCircle)
+{
     const MemoryImage atlas = Atlas();
     OrbitDecoration orbit;
     orbit.centreX = 50;
@@ -184,19 +195,19 @@ TEST_P(OrbitDraw, PlacesTheRectangleOnItsCircle) {
             ASSERT_LT(frame.GetPixel(x, y).b, 128) << "only the rectangle is drawn, at " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OrbitDraw,
-    testing::Values(DrawCase{"RightPlain", 0.0, false, Rect(68, 49, 4, 2)},
-                    DrawCase{"BelowPlain", kPi / 2, false, Rect(48, 69, 4, 2)},
-                    DrawCase{"AbovePlain", -kPi / 2, false, Rect(48, 29, 4, 2)},
-                    // Straight above the centre the picture stands upright.
-                    DrawCase{"AboveRotated", -kPi / 2, true, Rect(48, 29, 4, 2)},
-                    // Elsewhere it turns outward: a quarter turn at the right.
-                    DrawCase{"RightRotated", 0.0, true, Rect(69, 48, 2, 4)},
-                    DrawCase{"BelowRotated", kPi / 2, true, Rect(48, 69, 4, 2)}),
-    [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OrbitDraw,
+                         testing::Values(DrawCase{"RightPlain", 0.0, false, Rect(68, 49, 4, 2)},
+                                         DrawCase{"BelowPlain", kPi / 2, false, Rect(48, 69, 4, 2)},
+                                         DrawCase{"AbovePlain", -kPi / 2, false, Rect(48, 29, 4, 2)},
+                                         // Straight above the centre the picture stands upright.
+                                         DrawCase{"AboveRotated", -kPi / 2, true, Rect(48, 29, 4, 2)},
+                                         // Elsewhere it turns outward: a quarter turn at the right.
+                                         DrawCase{"RightRotated", 0.0, true, Rect(69, 48, 2, 4)},
+                                         DrawCase{"BelowRotated", kPi / 2, true, Rect(48, 69, 4, 2)}),
+                         [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
 
-TEST(OrbitDecoration, DrawsNothingWithoutImageOrRectangle) {
+TEST(OrbitDecoration, DrawsNothingWithoutImageOrRectangle)
+{
     const MemoryImage atlas = Atlas();
     OrbitDecoration orbit;
     orbit.centreX = 50;

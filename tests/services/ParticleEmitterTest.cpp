@@ -15,14 +15,17 @@ using namespace Sexy;
 
 namespace {
 
-std::unique_ptr<ParticleEmitter> Running(const ParticleDefinition& def, Image* image = nullptr, float x = 0, float y = 0) {
+std::unique_ptr<ParticleEmitter> Running(const ParticleDefinition& def, Image* image = nullptr, float x = 0,
+                                         float y = 0)
+{
     auto emitter = std::make_unique<ParticleEmitter>(def, image);
     emitter->Start(x, y);
     return emitter;
 }
 
 // One motionless particle of the given colour and size at (x, y).
-Particle Still(float x, float y, float size = 1.0f) {
+Particle Still(float x, float y, float size = 1.0f)
+{
     Particle p;
     p.x = x;
     p.y = y;
@@ -32,7 +35,8 @@ Particle Still(float x, float y, float size = 1.0f) {
     return p;
 }
 
-MemoryImage Solid(int w, int h, const Color& color) {
+MemoryImage Solid(int w, int h, const Color& color)
+{
     MemoryImage image(w, h);
     image.Clear(color);
     return image;
@@ -40,7 +44,8 @@ MemoryImage Solid(int w, int h, const Color& color) {
 
 } // namespace
 
-TEST(ParticleRandom, FirstValuesFollowTheRunTimeConstants) {
+TEST(ParticleRandom, FirstValuesFollowTheRunTimeConstants)
+{
     ParticleRandom random;
     EXPECT_EQ(random.Next(0.0f, 1.0f), static_cast<float>(38.0 / 65535.0));
     EXPECT_EQ(random.State(), 2531011u);
@@ -50,7 +55,8 @@ TEST(ParticleRandom, FirstValuesFollowTheRunTimeConstants) {
     EXPECT_EQ(random.Next(-2.0f, 2.0f), static_cast<float>(-2.0 + 4.0 * 2437.0 / 65535.0));
 }
 
-TEST(ParticleMath, NormalisesWithTheFastInverseRoot) {
+TEST(ParticleMath, NormalisesWithTheFastInverseRoot)
+{
     float x = 3.0f;
     float y = 4.0f;
     NormalizeVector(x, y);
@@ -64,14 +70,11 @@ TEST(ParticleMath, NormalisesWithTheFastInverseRoot) {
     EXPECT_NEAR(ComputeFastInverseSqrt(4.0f), 0.5f, 1e-3f);
 }
 
-TEST(ParticleMath, ColourChannelsAreClampedBeforePacking) {
+TEST(ParticleMath, ColourChannelsAreClampedBeforePacking)
+{
     const std::vector<std::pair<std::array<float, 4>, uint32_t>> cases = {
-        {{1, 1, 1, 1}, 0xFFFFFFFFu},
-        {{0.5f, 0.25f, 0, 1}, 0xFF7F3F00u},
-        {{1.5f, 0, 0, 1}, 0xFFFF0000u},
-        {{0, -0.5f, 0, 1}, 0xFF000000u},
-        {{0, 0, 2.0f, 0.5f}, 0x7F0000FFu},
-        {{NAN, 0, 0, 1}, 0xFF000000u},
+        {{1, 1, 1, 1}, 0xFFFFFFFFu},     {{0.5f, 0.25f, 0, 1}, 0xFF7F3F00u}, {{1.5f, 0, 0, 1}, 0xFFFF0000u},
+        {{0, -0.5f, 0, 1}, 0xFF000000u}, {{0, 0, 2.0f, 0.5f}, 0x7F0000FFu},  {{NAN, 0, 0, 1}, 0xFF000000u},
         {{0, 0, 0, 7.0f}, 0xFF000000u},
     };
     for (const auto& [rgba, argb] : cases)
@@ -79,7 +82,8 @@ TEST(ParticleMath, ColourChannelsAreClampedBeforePacking) {
             << rgba[0] << " " << rgba[1] << " " << rgba[2] << " " << rgba[3];
 }
 
-TEST(ParticleEmitter, RateFiftyEmitsTwoAndThreeInTurn) {
+TEST(ParticleEmitter, RateFiftyEmitsTwoAndThreeInTurn)
+{
     auto emitter = Running(SteadyDefinition(50, -1.0f));
     std::vector<int> perStep;
     int before = 0;
@@ -91,7 +95,8 @@ TEST(ParticleEmitter, RateFiftyEmitsTwoAndThreeInTurn) {
     EXPECT_EQ(perStep, (std::vector<int>{2, 3, 2, 3, 2, 3}));
 }
 
-TEST(ParticleEmitter, EndlessEmitterNeverStopsByItself) {
+TEST(ParticleEmitter, EndlessEmitterNeverStopsByItself)
+{
     auto emitter = Running(SteadyDefinition(1, -1.0f));
     EXPECT_EQ(emitter->age, ParticleEmitter::kEndless);
     for (int step = 0; step < 1000; ++step)
@@ -99,7 +104,8 @@ TEST(ParticleEmitter, EndlessEmitterNeverStopsByItself) {
     EXPECT_FALSE(emitter->IsStopped());
 }
 
-TEST(ParticleEmitter, FiniteEmitterStopsAtItsLifetime) {
+TEST(ParticleEmitter, FiniteEmitterStopsAtItsLifetime)
+{
     auto emitter = Running(SteadyDefinition(10, 0.3f));
     for (int step = 0; step < 5; ++step)
         emitter->Update(0.05f);
@@ -109,7 +115,8 @@ TEST(ParticleEmitter, FiniteEmitterStopsAtItsLifetime) {
     EXPECT_TRUE(emitter->IsStopped());
 }
 
-TEST(ParticleEmitter, StoppedEmitterMovesItsParticlesButEmitsNothing) {
+TEST(ParticleEmitter, StoppedEmitterMovesItsParticlesButEmitsNothing)
+{
     ParticleDefinition def = SteadyDefinition(100, -1.0f);
     def.params.gravityMin = def.params.gravityMax = 20.0f;
     auto emitter = Running(def);
@@ -123,7 +130,8 @@ TEST(ParticleEmitter, StoppedEmitterMovesItsParticlesButEmitsNothing) {
     EXPECT_GT(emitter->particles[0].y, y);
 }
 
-TEST(ParticleEmitter, StoppedEmitterMovesWithoutATrail) {
+TEST(ParticleEmitter, StoppedEmitterMovesWithoutATrail)
+{
     auto emitter = Running(SteadyDefinition(200, -1.0f));
     emitter->Stop();
     emitter->SetPosition(300.0f, 40.0f);
@@ -138,7 +146,8 @@ TEST(ParticleEmitter, StoppedEmitterMovesWithoutATrail) {
     }
 }
 
-TEST(ParticleEmitter, MovedEmitterSpreadsParticlesAlongItsPath) {
+TEST(ParticleEmitter, MovedEmitterSpreadsParticlesAlongItsPath)
+{
     auto emitter = Running(SteadyDefinition(2000, -1.0f));
     emitter->SetPosition(100.0f, 0.0f);
     emitter->Update(0.05f);
@@ -158,7 +167,8 @@ TEST(ParticleEmitter, MovedEmitterSpreadsParticlesAlongItsPath) {
     EXPECT_EQ(emitter->previousX, 100.0f);
 }
 
-TEST(ParticleEmitter, FullEmitterStopsEmittingWhileTheResidueAdvances) {
+TEST(ParticleEmitter, FullEmitterStopsEmittingWhileTheResidueAdvances)
+{
     auto emitter = Running(SteadyDefinition(10010, -1.0f));
     emitter->Update(0.05f);
     EXPECT_EQ(emitter->particleCount, ParticleEmitter::kMaxParticles);
@@ -168,7 +178,8 @@ TEST(ParticleEmitter, FullEmitterStopsEmittingWhileTheResidueAdvances) {
     EXPECT_NEAR(emitter->emissionResidue, 0.0f, 1e-3f);
 }
 
-TEST(ParticleEmitter, DeadParticleIsReplacedByTheLastOneWhichMovesTheSameStep) {
+TEST(ParticleEmitter, DeadParticleIsReplacedByTheLastOneWhichMovesTheSameStep)
+{
     ParticleEmitter emitter(ParticleDefinition{}, nullptr);
     emitter.particles[0] = Still(0, 0);
     emitter.particles[0].life = 0.01f;
@@ -181,7 +192,8 @@ TEST(ParticleEmitter, DeadParticleIsReplacedByTheLastOneWhichMovesTheSameStep) {
     EXPECT_FLOAT_EQ(emitter.particles[0].age, 0.05f);
 }
 
-TEST(ParticleEmitter, MissingFileGivesAnEmptyEmitterThatStopsAtOnce) {
+TEST(ParticleEmitter, MissingFileGivesAnEmptyEmitterThatStopsAtOnce)
+{
     TempFolder folder;
     MemoryImage image = Solid(2, 2, gColorWhite);
     ParticleEmitter emitter(folder.File("missing.psi"), &image);
@@ -193,7 +205,8 @@ TEST(ParticleEmitter, MissingFileGivesAnEmptyEmitterThatStopsAtOnce) {
     EXPECT_EQ(emitter.particleCount, 0);
 }
 
-TEST(ParticleEmitter, FileCutShortAtEveryByteLoadsWithoutHarm) {
+TEST(ParticleEmitter, FileCutShortAtEveryByteLoadsWithoutHarm)
+{
     TempFolder folder;
     ParticleDefinition def = SteadyDefinition(40, 0.5f);
     def.additive = 1;
@@ -217,7 +230,8 @@ TEST(ParticleEmitter, FileCutShortAtEveryByteLoadsWithoutHarm) {
     }
 }
 
-TEST(ParticleEmitter, ImageRecordReplacesTheDefaultImageWhenItLoads) {
+TEST(ParticleEmitter, ImageRecordReplacesTheDefaultImageWhenItLoads)
+{
     TempFolder folder;
     MemoryImage own = Solid(3, 5, gColorWhite);
     ASSERT_TRUE(ImageLib::WritePNG(own, folder.File("z.png")));
@@ -241,7 +255,8 @@ TEST(ParticleEmitter, ImageRecordReplacesTheDefaultImageWhenItLoads) {
     EXPECT_EQ(missing.image, &fallback);
 }
 
-TEST(ParticleEmitter, DrawTintsEachParticleAndRestoresTheGraphics) {
+TEST(ParticleEmitter, DrawTintsEachParticleAndRestoresTheGraphics)
+{
     MemoryImage image = Solid(3, 3, gColorWhite);
     ParticleEmitter emitter(ParticleDefinition{}, &image);
     emitter.particles[0] = Still(10, 10);
@@ -261,7 +276,8 @@ TEST(ParticleEmitter, DrawTintsEachParticleAndRestoresTheGraphics) {
     EXPECT_FALSE(g.GetTintImages());
 }
 
-TEST(ParticleEmitter, AdditiveEmitterAddsLight) {
+TEST(ParticleEmitter, AdditiveEmitterAddsLight)
+{
     MemoryImage image = Solid(4, 4, gColorWhite);
     ParticleDefinition def;
     def.additive = 1;
@@ -284,7 +300,8 @@ TEST(ParticleEmitter, AdditiveEmitterAddsLight) {
     }
 }
 
-TEST(ParticleEmitter, ClipPolygonNeedsThreePoints) {
+TEST(ParticleEmitter, ClipPolygonNeedsThreePoints)
+{
     MemoryImage image = Solid(1, 1, gColorWhite);
     const std::vector<std::pair<int, int>> spots = {{2, 2}, {20, 2}, {2, 20}, {25, 25}, {35, 35}};
     for (const bool triangle : {false, true}) {
@@ -293,18 +310,21 @@ TEST(ParticleEmitter, ClipPolygonNeedsThreePoints) {
                                    : std::vector<ParticlePoint>{{0, 0}, {30, 0}};
         ParticleEmitter emitter(def, &image);
         for (const auto& [x, y] : spots)
-            emitter.particles[emitter.particleCount++] = Still(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            emitter.particles[emitter.particleCount++] =
+                Still(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
         MemoryImage frame(40, 40);
         Graphics g(frame);
         emitter.Draw(g);
         for (const auto& [x, y] : spots) {
             const bool inside = x + y < 30;
-            EXPECT_EQ(frame.GetPixel(x, y).a, !triangle || inside ? 255 : 0) << x << "," << y << " triangle " << triangle;
+            EXPECT_EQ(frame.GetPixel(x, y).a, !triangle || inside ? 255 : 0)
+                << x << "," << y << " triangle " << triangle;
         }
     }
 }
 
-TEST(ParticleEmitter, ParticlesFarOffScreenDrawNothing) {
+TEST(ParticleEmitter, ParticlesFarOffScreenDrawNothing)
+{
     MemoryImage image = Solid(2, 2, gColorWhite);
     ParticleDefinition def;
     def.clipPolygon = {{0, 0}, {10, 0}, {0, 10}};

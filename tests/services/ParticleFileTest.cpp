@@ -12,7 +12,8 @@ using namespace Sexy;
 
 namespace {
 
-ParticleDefinition FullDefinition() {
+ParticleDefinition FullDefinition()
+{
     ParticleDefinition def;
     ParticleParams& p = def.params;
     p.emissionRate = 40;
@@ -51,7 +52,8 @@ ParticleDefinition FullDefinition() {
     return def;
 }
 
-int32_t IntAt(const std::string& bytes, std::size_t offset) {
+int32_t IntAt(const std::string& bytes, std::size_t offset)
+{
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
         v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
@@ -60,7 +62,8 @@ int32_t IntAt(const std::string& bytes, std::size_t offset) {
 
 float FloatAt(const std::string& bytes, std::size_t offset) { return std::bit_cast<float>(IntAt(bytes, offset)); }
 
-std::string Int32Bytes(int32_t v) {
+std::string Int32Bytes(int32_t v)
+{
     std::string out;
     for (int i = 0; i < 4; ++i)
         out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
@@ -69,7 +72,8 @@ std::string Int32Bytes(int32_t v) {
 
 } // namespace
 
-TEST(ParticleFile, BlockFieldsLieAtTheirOffsets) {
+TEST(ParticleFile, BlockFieldsLieAtTheirOffsets)
+{
     const std::string bytes = WriteParticleDefinition(FullDefinition());
     ASSERT_GE(bytes.size(), 128u);
     EXPECT_EQ(IntAt(bytes, 0), 0);
@@ -97,7 +101,8 @@ TEST(ParticleFile, BlockFieldsLieAtTheirOffsets) {
     EXPECT_EQ(bytes[129], 1);
 }
 
-TEST(ParticleFile, WrittenFileReadsBackUnchanged) {
+TEST(ParticleFile, WrittenFileReadsBackUnchanged)
+{
     const ParticleDefinition def = FullDefinition();
     EXPECT_EQ(ReadParticleDefinition(WriteParticleDefinition(def)), def);
     const ParticleDefinition bare;
@@ -105,19 +110,21 @@ TEST(ParticleFile, WrittenFileReadsBackUnchanged) {
     EXPECT_EQ(ReadParticleDefinition(WriteParticleDefinition(bare)), bare);
 }
 
-TEST(ParticleFile, ImageSlotOfTheFileIsIgnored) {
+TEST(ParticleFile, ImageSlotOfTheFileIsIgnored)
+{
     std::string bytes = WriteParticleDefinition(FullDefinition());
     bytes.replace(0, 4, "\xde\xad\xbe\xef");
     EXPECT_EQ(ReadParticleDefinition(bytes), FullDefinition());
 }
 
-TEST(ParticleFile, RecordsRepeatAddOrReplace) {
+TEST(ParticleFile, RecordsRepeatAddOrReplace)
+{
     std::string bytes(128, '\0');
-    bytes += std::string("\x00\x01", 2) + std::string("\x00\x00", 2);  // additive 1, then 0
+    bytes += std::string("\x00\x01", 2) + std::string("\x00\x00", 2); // additive 1, then 0
     bytes += "\x03" + Int32Bytes(1) + Int32Bytes(5) + Int32Bytes(6);
     bytes += "\x03" + Int32Bytes(1) + Int32Bytes(7) + Int32Bytes(8);
     bytes += "\x02" + Int32Bytes(1) + "a" + "\x02" + Int32Bytes(0) + "\x02" + Int32Bytes(1) + "b";
-    bytes += "\x09\xff";  // unknown tags are skipped one byte at a time
+    bytes += "\x09\xff"; // unknown tags are skipped one byte at a time
     bytes += "\x05" + Int32Bytes(99) + Int32Bytes(3) + "\x05" + Int32Bytes(0) + Int32Bytes(4);
     const ParticleDefinition def = ReadParticleDefinition(bytes);
     EXPECT_EQ(def.additive, 0);
@@ -126,7 +133,8 @@ TEST(ParticleFile, RecordsRepeatAddOrReplace) {
     EXPECT_EQ(def.pathMode, 4);
 }
 
-TEST(ParticleFile, FileCutShortAtEveryOffsetKeepsWhatWasWhole) {
+TEST(ParticleFile, FileCutShortAtEveryOffsetKeepsWhatWasWhole)
+{
     const ParticleDefinition full = FullDefinition();
     const std::string bytes = WriteParticleDefinition(full);
     for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
@@ -150,7 +158,8 @@ TEST(ParticleFile, FileCutShortAtEveryOffsetKeepsWhatWasWhole) {
     }
 }
 
-TEST(ParticleFile, CountsAreBoundByTheBytesLeft) {
+TEST(ParticleFile, CountsAreBoundByTheBytesLeft)
+{
     const std::string block(128, '\0');
     for (int32_t n : {-1, -2147483647 - 1, 2147483647, 1000000}) {
         const std::string points = Int32Bytes(n) + Int32Bytes(1) + Int32Bytes(2);
@@ -163,14 +172,16 @@ TEST(ParticleFile, CountsAreBoundByTheBytesLeft) {
     }
 }
 
-TEST(ParticleFile, ImageNameLongerThan259BytesIsIgnored) {
+TEST(ParticleFile, ImageNameLongerThan259BytesIsIgnored)
+{
     const std::string block(128, '\0');
     const std::string longest(259, 'n');
     const std::string tooLong(260, 'n');
     EXPECT_EQ(ReadParticleDefinition(block + "\x02" + Int32Bytes(259) + longest).imageNames,
               std::vector<std::string>{longest});
     // The records after an over-long name are still read.
-    const ParticleDefinition def = ReadParticleDefinition(block + "\x02" + Int32Bytes(260) + tooLong + std::string("\x00\x01", 2));
+    const ParticleDefinition def =
+        ReadParticleDefinition(block + "\x02" + Int32Bytes(260) + tooLong + std::string("\x00\x01", 2));
     EXPECT_TRUE(def.imageNames.empty());
     EXPECT_EQ(def.additive, 1);
     ParticleDefinition writing;
@@ -178,7 +189,8 @@ TEST(ParticleFile, ImageNameLongerThan259BytesIsIgnored) {
     EXPECT_THROW(WriteParticleDefinition(writing), std::invalid_argument);
 }
 
-TEST(ParticleText, DescriptionCompilesToTheDefinition) {
+TEST(ParticleText, DescriptionCompilesToTheDefinition)
+{
     const ParticleDefinition def = psic::ParseParticleText(
         "# comment\n"
         "rate 40\nlifetime -1\nlife 0.6 1\ndirection 0.25\nspread 360deg\nrelative 1\n"
@@ -196,12 +208,14 @@ TEST(ParticleText, DescriptionCompilesToTheDefinition) {
     EXPECT_EQ(def, expected);
 }
 
-TEST(ParticleText, DumpReadsBackExactly) {
+TEST(ParticleText, DumpReadsBackExactly)
+{
     const ParticleDefinition def = FullDefinition();
     EXPECT_EQ(psic::ParseParticleText(psic::FormatParticleText(def)), def);
 }
 
-TEST(ParticleText, BadLinesAreRejectedWithTheirNumber) {
+TEST(ParticleText, BadLinesAreRejectedWithTheirNumber)
+{
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"rate 1\nfoo 2\n", "line 2: unknown key 'foo'"},
         {"life 1\n", "line 1: 'life' takes 2 value(s), got 1"},
@@ -220,7 +234,8 @@ TEST(ParticleText, BadLinesAreRejectedWithTheirNumber) {
     }
 }
 
-TEST(ParticleText, CompilerWritesTheExampleAndFailsCleanly) {
+TEST(ParticleText, CompilerWritesTheExampleAndFailsCleanly)
+{
     TempFolder folder;
     const std::string out = folder.File("example.psi");
     const std::string example = std::string(QUINDARAVETH_SOURCE_DIR) + "/tools/psic/example.txt";

@@ -15,7 +15,9 @@ class ParticleManagerTest : public testing::Test {
 protected:
     ParticleManagerTest()
         : endless(WriteParticleFile(folder, "endless.psi", SteadyDefinition(20, -1.0f))),
-          shortLived(WriteParticleFile(folder, "short.psi", SteadyDefinition(0, 0.05f))) {}
+          shortLived(WriteParticleFile(folder, "short.psi", SteadyDefinition(0, 0.05f)))
+    {
+    }
 
     TempFolder folder;
     std::string endless;
@@ -26,7 +28,8 @@ protected:
 
 } // namespace
 
-TEST_F(ParticleManagerTest, SpawnStartsTheEmitterAtItsPosition) {
+TEST_F(ParticleManagerTest, SpawnStartsTheEmitterAtItsPosition)
+{
     const EmitterHandle handle = manager.Spawn(endless, &image, 40, 50);
     ASSERT_TRUE(handle);
     ParticleEmitter* emitter = manager.Resolve(handle);
@@ -38,7 +41,8 @@ TEST_F(ParticleManagerTest, SpawnStartsTheEmitterAtItsPosition) {
     EXPECT_EQ(manager.count, 1);
 }
 
-TEST_F(ParticleManagerTest, AtMostOneHundredEmittersLive) {
+TEST_F(ParticleManagerTest, AtMostOneHundredEmittersLive)
+{
     std::vector<EmitterHandle> handles;
     for (int i = 0; i < ParticleManager::kMaxEmitters; ++i)
         handles.push_back(manager.Spawn(endless, &image, 0, 0));
@@ -51,7 +55,8 @@ TEST_F(ParticleManagerTest, AtMostOneHundredEmittersLive) {
     EXPECT_TRUE(manager.Spawn(endless, &image, 0, 0));
 }
 
-TEST_F(ParticleManagerTest, StoppedEmitterStaysUntilItsLastParticleDies) {
+TEST_F(ParticleManagerTest, StoppedEmitterStaysUntilItsLastParticleDies)
+{
     ParticleDefinition def = SteadyDefinition(20, -1.0f);
     def.params.lifeMin = def.params.lifeMax = 0.12f;
     const EmitterHandle handle = manager.Spawn(WriteParticleFile(folder, "brief.psi", def), &image, 0, 0);
@@ -66,7 +71,8 @@ TEST_F(ParticleManagerTest, StoppedEmitterStaysUntilItsLastParticleDies) {
     EXPECT_EQ(manager.count, 0);
 }
 
-TEST_F(ParticleManagerTest, FinishedEmittersAreDeletedAtTheNextUpdate) {
+TEST_F(ParticleManagerTest, FinishedEmittersAreDeletedAtTheNextUpdate)
+{
     ParticleDefinition def = SteadyDefinition(40, 0.1f);
     def.params.lifeMin = def.params.lifeMax = 0.2f;
     const std::string file = WriteParticleFile(folder, "finite.psi", def);
@@ -81,7 +87,8 @@ TEST_F(ParticleManagerTest, FinishedEmittersAreDeletedAtTheNextUpdate) {
     EXPECT_EQ(updates, 5);
 }
 
-TEST_F(ParticleManagerTest, EndlessEmitterIsRemovedOnlyByDeleting) {
+TEST_F(ParticleManagerTest, EndlessEmitterIsRemovedOnlyByDeleting)
+{
     const EmitterHandle handle = manager.Spawn(endless, &image, 0, 0);
     for (int i = 0; i < 200; ++i)
         manager.Update(0.05f);
@@ -91,7 +98,8 @@ TEST_F(ParticleManagerTest, EndlessEmitterIsRemovedOnlyByDeleting) {
     EXPECT_EQ(manager.count, 0);
 }
 
-TEST_F(ParticleManagerTest, RemovedSlotTakesTheLastEmitterWhichStillAdvances) {
+TEST_F(ParticleManagerTest, RemovedSlotTakesTheLastEmitterWhichStillAdvances)
+{
     const EmitterHandle first = manager.Spawn(shortLived, &image, 0, 0);
     const EmitterHandle second = manager.Spawn(endless, &image, 0, 0);
     const EmitterHandle third = manager.Spawn(endless, &image, 0, 0);
@@ -103,7 +111,8 @@ TEST_F(ParticleManagerTest, RemovedSlotTakesTheLastEmitterWhichStillAdvances) {
     EXPECT_EQ(manager.Resolve(third)->particleCount, 1);
 }
 
-TEST_F(ParticleManagerTest, DeletingWhatIsNotThereChangesNothing) {
+TEST_F(ParticleManagerTest, DeletingWhatIsNotThereChangesNothing)
+{
     const EmitterHandle kept = manager.Spawn(endless, &image, 0, 0);
     const EmitterHandle gone = manager.Spawn(endless, &image, 0, 0);
     manager.DeleteEmitter(gone);
@@ -116,7 +125,8 @@ TEST_F(ParticleManagerTest, DeletingWhatIsNotThereChangesNothing) {
     EXPECT_EQ(manager.Resolve(EmitterHandle{}), nullptr);
 }
 
-TEST_F(ParticleManagerTest, DeleteAllEmptiesTheManager) {
+TEST_F(ParticleManagerTest, DeleteAllEmptiesTheManager)
+{
     const EmitterHandle a = manager.Spawn(endless, &image, 0, 0);
     manager.Spawn(endless, &image, 0, 0);
     manager.DeleteAllEmitters();
@@ -125,7 +135,8 @@ TEST_F(ParticleManagerTest, DeleteAllEmptiesTheManager) {
     EXPECT_NE(manager.Resolve(manager.Spawn(endless, &image, 0, 0)), nullptr);
 }
 
-TEST_F(ParticleManagerTest, HandlesOfRemovedEmittersNeverReachNewOnes) {
+TEST_F(ParticleManagerTest, HandlesOfRemovedEmittersNeverReachNewOnes)
+{
     const EmitterHandle old = manager.Spawn(shortLived, &image, 0, 0);
     manager.Update(0.05f);
     const EmitterHandle fresh = manager.Spawn(endless, &image, 0, 0);
@@ -133,7 +144,8 @@ TEST_F(ParticleManagerTest, HandlesOfRemovedEmittersNeverReachNewOnes) {
     EXPECT_NE(manager.Resolve(fresh), nullptr);
 }
 
-TEST_F(ParticleManagerTest, DrawsEveryEmitter) {
+TEST_F(ParticleManagerTest, DrawsEveryEmitter)
+{
     image.Clear(gColorWhite);
     ParticleDefinition def = SteadyDefinition(100, -1.0f);
     const std::string file = WriteParticleFile(folder, "dots.psi", def);

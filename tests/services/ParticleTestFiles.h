@@ -7,7 +7,8 @@
 #include <string>
 
 // A plain emitter: white, long-lived, motionless particles, so tests can count and place them.
-inline Sexy::ParticleDefinition SteadyDefinition(int32_t rate, float lifetime) {
+inline Sexy::ParticleDefinition SteadyDefinition(int32_t rate, float lifetime)
+{
     Sexy::ParticleDefinition def;
     def.params.emissionRate = rate;
     def.params.lifetime = lifetime;
@@ -23,6 +24,7 @@ inline Sexy::ParticleDefinition SteadyDefinition(int32_t rate, float lifetime) {
 }
 
 inline std::string WriteParticleFile(const TempFolder& folder, const std::string& name,
-                                     const Sexy::ParticleDefinition& def) {
+                                     const Sexy::ParticleDefinition& def)
+{
     return folder.Write(name, Sexy::WriteParticleDefinition(def));
 }

@@ -17,7 +17,7 @@ struct PathCase {
     std::pair<int, int> target;
     Cells blocked;
     bool found;
-    Cells appended;  // the vectors after the call, target first
+    Cells appended; // the vectors after the call, target first
 };
 
 // The grid is large; the test keeps one on the heap, as its owners embed it.
@@ -26,18 +26,21 @@ struct Search {
     std::vector<float> xs;
     std::vector<float> ys;
 
-    void Block(const Cells& cells) {
+    void Block(const Cells& cells)
+    {
         for (const auto& [x, y] : cells)
             grid->walkability[PathGrid::WalkIndex(x, y)] = 1;
     }
 
-    bool Run(float sx, float sy, float tx, float ty) {
+    bool Run(float sx, float sy, float tx, float ty)
+    {
         xs = {tx};
         ys = {ty};
         return FindGridPath(sx, sy, tx, ty, *grid, xs, ys);
     }
 
-    Cells Result() const {
+    Cells Result() const
+    {
         Cells cells;
         for (std::size_t i = 0; i < xs.size(); ++i)
             cells.emplace_back(static_cast<int>(xs[i]), static_cast<int>(ys[i]));
@@ -49,7 +52,8 @@ class PathCases : public testing::TestWithParam<PathCase> {};
 
 } // namespace
 
-TEST_P(PathCases, FindsTheListedCells) {
+TEST_P(PathCases, FindsTheListedCells)
+{
     const PathCase& c = GetParam();
     Search search;
     search.Block(c.blocked);
@@ -74,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"BlockedStartIsSearchedFrom", {0, 0}, {2, 0}, {{0, 0}}, true, {{2, 0}, {1, 0}}}),
     [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
-TEST(PathFinder, StartOrTargetOffTheGridFindsNothing) {
+TEST(PathFinder, StartOrTargetOffTheGridFindsNothing)
+{
     const std::vector<std::pair<std::pair<float, float>, std::pair<float, float>>> cases = {
-        {{-1, 0}, {3, 3}}, {{0, -1}, {3, 3}}, {{33, 0}, {3, 3}}, {{0, 25}, {3, 3}},
-        {{3, 3}, {-1, 0}}, {{3, 3}, {0, -1}}, {{3, 3}, {33, 5}}, {{3, 3}, {5, 25}},
-        {{40, 40}, {40, 40}}, {{1e9f, 0}, {3, 3}},
+        {{-1, 0}, {3, 3}}, {{0, -1}, {3, 3}}, {{33, 0}, {3, 3}}, {{0, 25}, {3, 3}},    {{3, 3}, {-1, 0}},
+        {{3, 3}, {0, -1}}, {{3, 3}, {33, 5}}, {{3, 3}, {5, 25}}, {{40, 40}, {40, 40}}, {{1e9f, 0}, {3, 3}},
     };
     Search search;
     for (const auto& [start, target] : cases) {
@@ -88,13 +92,15 @@ TEST(PathFinder, StartOrTargetOffTheGridFindsNothing) {
     }
 }
 
-TEST(PathFinder, FractionalCoordinatesAreTruncated) {
+TEST(PathFinder, FractionalCoordinatesAreTruncated)
+{
     Search search;
     EXPECT_TRUE(search.Run(0.9f, 0.2f, 3.7f, 0.99f));
     EXPECT_EQ(search.Result(), (Cells{{3, 0}, {2, 0}, {1, 0}}));
 }
 
-TEST(PathFinder, GridIsReusedAcrossSearches) {
+TEST(PathFinder, GridIsReusedAcrossSearches)
+{
     Search search;
     search.Block({{1, 0}, {1, 1}, {0, 1}});
     EXPECT_FALSE(search.Run(0, 0, 2, 0));
@@ -103,7 +109,8 @@ TEST(PathFinder, GridIsReusedAcrossSearches) {
     EXPECT_EQ(search.Result(), (Cells{{2, 0}, {1, 0}}));
 }
 
-TEST(PathFinder, MazeIsCrossedWithoutCuttingCorners) {
+TEST(PathFinder, MazeIsCrossedWithoutCuttingCorners)
+{
     // Walls with alternating gaps force a serpentine path.
     Search search;
     for (int x = 2; x < 32; x += 2)
@@ -118,7 +125,8 @@ TEST(PathFinder, MazeIsCrossedWithoutCuttingCorners) {
     EXPECT_GT(search.xs.size(), 20u);
 }
 
-TEST(PathFinder, AnyOtherWalkabilityValueIsFree) {
+TEST(PathFinder, AnyOtherWalkabilityValueIsFree)
+{
     Search search;
     for (int y = 0; y < 25; ++y)
         search.grid->walkability[PathGrid::WalkIndex(1, y)] = 2;

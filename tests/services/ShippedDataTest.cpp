@@ -17,7 +17,8 @@ namespace {
 
 const std::filesystem::path kMedia = std::filesystem::path(QUINDARAVETH_DATA_DIR) / "media";
 
-std::vector<std::filesystem::path> Files(const char* folder, const char* extension) {
+std::vector<std::filesystem::path> Files(const char* folder, const char* extension)
+{
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(kMedia / folder, error))
@@ -29,7 +30,8 @@ std::vector<std::filesystem::path> Files(const char* folder, const char* extensi
 
 } // namespace
 
-TEST(ShippedData, EveryTableReadsWithoutError) {
+TEST(ShippedData, EveryTableReadsWithoutError)
+{
     const auto tables = Files("properties", ".csv");
     if (tables.empty())
         GTEST_SKIP() << "no tables in " << kMedia;
@@ -40,11 +42,13 @@ TEST(ShippedData, EveryTableReadsWithoutError) {
     }
 }
 
-TEST(ShippedData, OrbitTablesHaveTheirHeaders) {
+TEST(ShippedData, OrbitTablesHaveTheirHeaders)
+{
     const std::filesystem::path properties = kMedia / "properties";
     if (!std::filesystem::exists(properties / "clouds.csv"))
         GTEST_SKIP() << "no orbit tables";
-    for (const auto& [items, rectangles] : {std::pair{"clouds.csv", "clouds_images.csv"}, {"trees.csv", "trees_images.csv"}}) {
+    for (const auto& [items, rectangles] :
+         {std::pair{"clouds.csv", "clouds_images.csv"}, {"trees.csv", "trees_images.csv"}}) {
         DataTable itemTable;
         DataTable rectangleTable;
         ASSERT_TRUE(itemTable.Open((properties / items).string(), RF_READ_AS_DOUBLE));
@@ -55,11 +59,13 @@ TEST(ShippedData, OrbitTablesHaveTheirHeaders) {
         orbit.LoadFromTable(itemTable).LoadFromTable(rectangleTable);
         EXPECT_FALSE(orbit.items.empty()) << items;
         for (const OrbitItem& item : orbit.items)
-            EXPECT_GT(item.sourceWidth * item.sourceHeight, 0) << items << ": picture " << item.imageIndex << " has no rectangle";
+            EXPECT_GT(item.sourceWidth * item.sourceHeight, 0)
+                << items << ": picture " << item.imageIndex << " has no rectangle";
     }
 }
 
-TEST(ShippedData, EveryMapReads) {
+TEST(ShippedData, EveryMapReads)
+{
     const auto maps = Files("maps", ".map");
     if (maps.empty())
         GTEST_SKIP() << "no maps in " << kMedia;
@@ -71,7 +77,8 @@ TEST(ShippedData, EveryMapReads) {
 }
 
 // Fire-and-forget effects end by themselves; the three that callers move and delete are endless.
-TEST(ShippedData, ParticleEffectsEndAsTheirCallersNeed) {
+TEST(ShippedData, ParticleEffectsEndAsTheirCallersNeed)
+{
     const auto files = Files("particles", ".psi");
     if (files.empty())
         GTEST_SKIP() << "no particle files in " << kMedia;

@@ -31,8 +31,8 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 using ContextPtr = std::unique_ptr<cairo_t, void (*)(cairo_t*)>;
 
 int gSheetWidth = 2400;
-double gZoom = 1.0;   // extra magnification for close looks at small cels
-constexpr int kMaxCel = 200;  // large cels are shown scaled down to twice this size
+double gZoom = 1.0;          // extra magnification for close looks at small cels
+constexpr int kMaxCel = 200; // large cels are shown scaled down to twice this size
 constexpr int kLabelHeight = 18;
 constexpr int kGap = 6;
 
@@ -126,7 +126,7 @@ int Layout(cairo_t* cr, const std::vector<Entry>& entries, const fs::path& data,
 }
 
 struct Placed {
-    const char* path;  // under media/images, without ".png"
+    const char* path; // under media/images, without ".png"
     int x, y;
     int frame;
     int frames;
@@ -137,36 +137,72 @@ struct Placed {
 void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& background)
 {
     const Placed pieces[] = {
-        {"res/game/bricks1", 0, 395, 0, 1}, {"res/game/bricks2", 0, 530, 0, 1}, {"res/game/bricks3", 64, 532, 0, 1},
-        {"border_1", 0, 42, 0, 1}, {"border_2", 320, 0, 0, 1}, {"border_3", 435, 0, 0, 1}, {"border_4", 761, 42, 0, 1},
-        {"border_5", 0, 0, 0, 1}, {"border_5", 794, 0, 0, 1}, {"border_6", 792, 77, 0, 1}, {"border_7", 762, 562, 0, 1},
-        {"border_8", 374, 592, 0, 1}, {"border_9", 342, 538, 0, 1}, {"border_10", 2, 0, 0, 1}, {"border_10", 474, 0, 0, 1},
-        {"border_11", 60, 5, 0, 1}, {"border_11", 212, 5, 0, 1}, {"border_11", 686, 5, 0, 1}, {"border_12", 0, 79, 0, 1},
-        {"res/game/icon_barometer_air", 425, 0, 0, 1}, {"res/game/icon_barometer_ground", 336, 0, 0, 1},
-        {"b_1", 348, 25, 0, 1}, {"b_2", 351, 33, 0, 1}, {"b_3", 358, 41, 0, 1}, {"b_4", 368, 47, 0, 1},
-        {"b_5", 381, 52, 0, 1}, {"b_6", 396, 52, 0, 1}, {"b_7", 405, 47, 0, 1}, {"b_8", 413, 41, 0, 1},
-        {"b_9", 419, 33, 0, 1}, {"b_10", 422, 25, 0, 1},
-        {"res/game/clock", 361, -2, 0, 1}, {"res/game/barometer_info_boss", 369, 31, 0, 1}, {"res/game/arrow", 361, -2, 0, 1},
+        {"res/game/bricks1", 0, 395, 0, 1},
+        {"res/game/bricks2", 0, 530, 0, 1},
+        {"res/game/bricks3", 64, 532, 0, 1},
+        {"border_1", 0, 42, 0, 1},
+        {"border_2", 320, 0, 0, 1},
+        {"border_3", 435, 0, 0, 1},
+        {"border_4", 761, 42, 0, 1},
+        {"border_5", 0, 0, 0, 1},
+        {"border_5", 794, 0, 0, 1},
+        {"border_6", 792, 77, 0, 1},
+        {"border_7", 762, 562, 0, 1},
+        {"border_8", 374, 592, 0, 1},
+        {"border_9", 342, 538, 0, 1},
+        {"border_10", 2, 0, 0, 1},
+        {"border_10", 474, 0, 0, 1},
+        {"border_11", 60, 5, 0, 1},
+        {"border_11", 212, 5, 0, 1},
+        {"border_11", 686, 5, 0, 1},
+        {"border_12", 0, 79, 0, 1},
+        {"res/game/icon_barometer_air", 425, 0, 0, 1},
+        {"res/game/icon_barometer_ground", 336, 0, 0, 1},
+        {"b_1", 348, 25, 0, 1},
+        {"b_2", 351, 33, 0, 1},
+        {"b_3", 358, 41, 0, 1},
+        {"b_4", 368, 47, 0, 1},
+        {"b_5", 381, 52, 0, 1},
+        {"b_6", 396, 52, 0, 1},
+        {"b_7", 405, 47, 0, 1},
+        {"b_8", 413, 41, 0, 1},
+        {"b_9", 419, 33, 0, 1},
+        {"b_10", 422, 25, 0, 1},
+        {"res/game/clock", 361, -2, 0, 1},
+        {"res/game/barometer_info_boss", 369, 31, 0, 1},
+        {"res/game/arrow", 361, -2, 0, 1},
         {"res/game/tower_borders", 67, 541, 0, 1},
         {"res/game/back_ico_builder_tower_simple_active", 75, 550, 0, 1},
         {"res/game/back_ico_builder_tower_ground_active_over", 129, 550, 0, 1},
         {"res/game/back_ico_builder_tower_fly_not_active", 183, 550, 0, 1},
         {"res/game/back_ico_builder_tower_aura_pressed", 237, 550, 0, 1},
         {"res/game/back_ico_builder_tower_break_active", 291, 550, 0, 1},
-        {"res/game/back_for_price_build_towers", 101, 541, 0, 1}, {"res/game/back_for_price_build_towers", 155, 541, 0, 1},
-        {"res/game/back_for_price_build_towers", 209, 541, 0, 1}, {"res/game/back_for_price_build_towers", 263, 541, 0, 1},
+        {"res/game/back_for_price_build_towers", 101, 541, 0, 1},
+        {"res/game/back_for_price_build_towers", 155, 541, 0, 1},
+        {"res/game/back_for_price_build_towers", 209, 541, 0, 1},
+        {"res/game/back_for_price_build_towers", 263, 541, 0, 1},
         {"res/game/back_for_price_build_towers", 317, 541, 0, 1},
         {"res/game/bonus_border", 469, 0, 0, 1},
-        {"res/game/bonus_active", 479, 9, 0, 6}, {"res/game/bonus_over", 512, 9, 1, 6},
-        {"res/game/bonus_not_available", 545, 9, 2, 6}, {"res/game/bonus_active", 578, 9, 3, 6},
-        {"res/game/bonus_pressed", 611, 9, 4, 6}, {"res/game/bonus_active", 644, 9, 5, 6},
-        {"res/game/bonus_count_show", 494, 38, 0, 1}, {"res/game/bonus_count_empty", 528, 38, 0, 1},
-        {"res/game/bonus_count_empty", 562, 38, 0, 1}, {"res/game/bonus_count_show", 596, 38, 0, 1},
-        {"res/game/bonus_count_empty", 630, 38, 0, 1}, {"res/game/bonus_count_empty", 664, 38, 0, 1},
-        {"res/game/menu_rus", 689, 0, 0, 1}, {"res/game/menu_over_rus", 698, 8, 0, 1},
-        {"res/game/back_for_people", 1, 0, 0, 1}, {"res/game/back_for_wave_monsters", 65, 0, 0, 1},
-        {"res/game/level_bar", 78, 29, 0, 1}, {"res/game/back_for_score", 217, 0, 0, 1},
-        {"res/game/upgrade_sell_on", 2, 403, 0, 1}, {"res/game/arrow_up_over", 14, 412, 0, 1},
+        {"res/game/bonus_active", 479, 9, 0, 6},
+        {"res/game/bonus_over", 512, 9, 1, 6},
+        {"res/game/bonus_not_available", 545, 9, 2, 6},
+        {"res/game/bonus_active", 578, 9, 3, 6},
+        {"res/game/bonus_pressed", 611, 9, 4, 6},
+        {"res/game/bonus_active", 644, 9, 5, 6},
+        {"res/game/bonus_count_show", 494, 38, 0, 1},
+        {"res/game/bonus_count_empty", 528, 38, 0, 1},
+        {"res/game/bonus_count_empty", 562, 38, 0, 1},
+        {"res/game/bonus_count_show", 596, 38, 0, 1},
+        {"res/game/bonus_count_empty", 630, 38, 0, 1},
+        {"res/game/bonus_count_empty", 664, 38, 0, 1},
+        {"res/game/menu_rus", 689, 0, 0, 1},
+        {"res/game/menu_over_rus", 698, 8, 0, 1},
+        {"res/game/back_for_people", 1, 0, 0, 1},
+        {"res/game/back_for_wave_monsters", 65, 0, 0, 1},
+        {"res/game/level_bar", 78, 29, 0, 1},
+        {"res/game/back_for_score", 217, 0, 0, 1},
+        {"res/game/upgrade_sell_on", 2, 403, 0, 1},
+        {"res/game/arrow_up_over", 14, 412, 0, 1},
     };
     SurfacePtr bg(cairo_image_surface_create_from_png(background.c_str()), cairo_surface_destroy);
     if (cairo_surface_status(bg.get()) == CAIRO_STATUS_SUCCESS) {
@@ -178,18 +214,23 @@ void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& backgroun
     const struct {
         const char* path;
         int frames, frame;
-        double x, y;  // road point or site top-left
+        double x, y; // road point or site top-left
         bool tower;
-    } units[] = {{"mon_goblin", 45, 18, 60, 262.5, false}, {"mon_wolf", 45, 20, 120, 262.5, false},
-                 {"mon_orc", 45, 22, 180, 262.5, false},   {"mon_ogre", 45, 19, 250, 262.5, false},
-                 {"res/game/simple_tower_3", 1, 0, 225, 175, true}, {"res/game/ground_tower_2", 6, 5, 375, 175, true},
-                 {"res/game/fly_tower_1", 6, 0, 275, 300, true},    {"res/game/aura_tower_4", 8, 0, 125, 300, true},
+    } units[] = {{"mon_goblin", 45, 18, 60, 262.5, false},
+                 {"mon_wolf", 45, 20, 120, 262.5, false},
+                 {"mon_orc", 45, 22, 180, 262.5, false},
+                 {"mon_ogre", 45, 19, 250, 262.5, false},
+                 {"res/game/simple_tower_3", 1, 0, 225, 175, true},
+                 {"res/game/ground_tower_2", 6, 5, 375, 175, true},
+                 {"res/game/fly_tower_1", 6, 0, 275, 300, true},
+                 {"res/game/aura_tower_4", 8, 0, 125, 300, true},
                  {"res/game/brake_tower_5", 6, 0, 475, 300, true}};
     SurfacePtr shade(cairo_image_surface_create_from_png((data / "media/images/res/game/shade.png").c_str()),
                      cairo_surface_destroy);
     for (const auto& u : units) {
-        SurfacePtr img(cairo_image_surface_create_from_png((data / "media/images" / (std::string(u.path) + ".png")).c_str()),
-                       cairo_surface_destroy);
+        SurfacePtr img(
+            cairo_image_surface_create_from_png((data / "media/images" / (std::string(u.path) + ".png")).c_str()),
+            cairo_surface_destroy);
         if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS)
             continue;
         const double w = cairo_image_surface_get_width(img.get()) / double(u.frames);
@@ -215,8 +256,9 @@ void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& backgroun
         cairo_restore(cr);
     }
     for (const Placed& p : pieces) {
-        SurfacePtr img(cairo_image_surface_create_from_png((data / "media/images" / (std::string(p.path) + ".png")).c_str()),
-                       cairo_surface_destroy);
+        SurfacePtr img(
+            cairo_image_surface_create_from_png((data / "media/images" / (std::string(p.path) + ".png")).c_str()),
+            cairo_surface_destroy);
         if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS)
             continue;
         const int w = cairo_image_surface_get_width(img.get()) / p.frames;
@@ -265,7 +307,7 @@ void DrawWorldMock(cairo_t* cr, const fs::path& data, double angle)
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -17,8 +17,8 @@ std::unique_ptr<MemoryImage> MakeBall(int size, const Color& color)
             if (d >= 1.0)
                 continue;
             // Lit from the top left; the rim fades out.
-            const double light = std::clamp(1.0 - std::hypot(dx + radius * 0.35, dy + radius * 0.35) / (radius * 1.6),
-                                            0.0, 1.0);
+            const double light =
+                std::clamp(1.0 - std::hypot(dx + radius * 0.35, dy + radius * 0.35) / (radius * 1.6), 0.0, 1.0);
             const double shade = 0.35 + 0.65 * light;
             const int alpha = static_cast<int>(255 * std::clamp((1.0 - d) * 6.0, 0.0, 1.0));
             image->SetPixel(x, y,

@@ -109,8 +109,9 @@ void DemoScreen::DrawBoxAndText(Graphics& g) const
     g.DrawImageBox(panel.get(), box);
     g.SetColor(Color(255, 250, 220));
     const Rect text(box.x + 16, box.y + 14, box.width - 32, box.height - 28);
-    DrawWrappedText(&g, "A nine-slice box: corners as drawn, edges and centre tiled. This text wraps "
-                        "at spaces and is centred line by line.",
+    DrawWrappedText(&g,
+                    "A nine-slice box: corners as drawn, edges and centre tiled. This text wraps "
+                    "at spaces and is centred line by line.",
                     text, font != nullptr ? font->GetLineSpacing() : 0, 0);
 
     g.SetColor(Color(255, 255, 255, 90));

@@ -14,7 +14,8 @@ namespace {
 enum WidgetId { ID_CHECKBOX = 2, ID_SLIDER = 3, ID_LIST = 4, ID_SCROLLBAR = 5, ID_EDIT = 6, ID_LINK = 7 };
 
 // A framed rectangle drawn into part of an image, lit on its upper half unless flat.
-void Bevel(MemoryImage& image, const Rect& r, const Color& face, const Color& edge, bool flat = false) {
+void Bevel(MemoryImage& image, const Rect& r, const Color& face, const Color& edge, bool flat = false)
+{
     Graphics g(image);
     g.SetColor(edge);
     g.FillRect(r);
@@ -32,7 +33,8 @@ std::unique_ptr<MemoryImage> Picture(int w, int h) { return std::make_unique<Mem
 
 WidgetImages::WidgetImages()
     : box(Picture(48, 48)), button(Picture(3 * 48, 24)), checkbox(Picture(40, 20)), track(Picture(24, 8)),
-      thumb(Picture(14, 22)) {
+      thumb(Picture(14, 22))
+{
     Bevel(*box, Rect(0, 0, 48, 48), Color(36, 48, 86, 235), Color(210, 190, 120), true);
     Bevel(*button, Rect(0, 0, 48, 24), Color(70, 90, 150), Color(20, 20, 40));
     Bevel(*button, Rect(48, 0, 48, 24), Color(100, 130, 210), Color(20, 20, 40));
@@ -51,7 +53,8 @@ WidgetsDialog::WidgetsDialog(Font* font, const WidgetImages& images, std::ostrea
     : Dialog(images.box.get(), images.button.get(), kId, true, "Every widget", "A dialog with one of each kind.", "",
              BUTTONS_YES_NO),
       journal(out), checkbox(ID_CHECKBOX, this), slider(images.track.get(), images.thumb.get(), ID_SLIDER, this),
-      list(ID_LIST, font, this), scrollbar(ID_SCROLLBAR, &list), edit(ID_EDIT, this), link(ID_LINK, this) {
+      list(ID_LIST, font, this), scrollbar(ID_SCROLLBAR, &list), edit(ID_EDIT, this), link(ID_LINK, this)
+{
     SetHeaderFont(font);
     SetLinesFont(font);
     SetButtonFont(font);
@@ -73,7 +76,8 @@ WidgetsDialog::WidgetsDialog(Font* font, const WidgetImages& images, std::ostrea
     link.overColor = Color(255, 255, 255);
 }
 
-void WidgetsDialog::SetBounds(int left, int top, int w, int h) {
+void WidgetsDialog::SetBounds(int left, int top, int w, int h)
+{
     Dialog::SetBounds(left, top, w, h);
     const int column = left + 40;
     checkbox.SetBounds(column, top + 130, 20, 20);
@@ -84,56 +88,66 @@ void WidgetsDialog::SetBounds(int left, int top, int w, int h) {
     link.SetBounds(column, top + 318, w - 80, 24);
 }
 
-void WidgetsDialog::OnAttachedToManager(WidgetManager* manager) {
+void WidgetsDialog::OnAttachedToManager(WidgetManager* manager)
+{
     Dialog::OnAttachedToManager(manager);
     for (Widget* widget : std::initializer_list<Widget*>{&checkbox, &slider, &list, &scrollbar, &edit, &link})
         manager->AddWidget(widget);
     list.SetScrollbar(&scrollbar);
 }
 
-void WidgetsDialog::OnDetachedFromManager(WidgetManager* manager) {
+void WidgetsDialog::OnDetachedFromManager(WidgetManager* manager)
+{
     Dialog::OnDetachedFromManager(manager);
     for (Widget* widget : std::initializer_list<Widget*>{&checkbox, &slider, &list, &scrollbar, &edit, &link})
         manager->RemoveWidget(widget);
 }
 
-void WidgetsDialog::OnKeyDown(int key) {
+void WidgetsDialog::OnKeyDown(int key)
+{
     if (key == KEYCODE_ESCAPE)
         gSexyAppBase->RemoveDialog(this);
     else
         Dialog::OnKeyDown(key);
 }
 
-void WidgetsDialog::OnButtonDown(int buttonId) {
+void WidgetsDialog::OnButtonDown(int buttonId)
+{
     Dialog::OnButtonDown(buttonId);
     journal << "button down " << buttonId << '\n';
 }
 
-void WidgetsDialog::OnButtonActivated(int buttonId) {
+void WidgetsDialog::OnButtonActivated(int buttonId)
+{
     Dialog::OnButtonActivated(buttonId);
     journal << "button " << buttonId << '\n';
 }
 
-void WidgetsDialog::OnCheckboxToggled(int id, bool checked) {
+void WidgetsDialog::OnCheckboxToggled(int id, bool checked)
+{
     journal << "checkbox " << id << (checked ? " on" : " off") << '\n';
 }
 
-void WidgetsDialog::OnSliderValueChanged(int id, double value) {
+void WidgetsDialog::OnSliderValueChanged(int id, double value)
+{
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     journal << "slider " << id << ' ' << text << (slider.isDragging ? " dragging" : "") << '\n';
 }
 
-void WidgetsDialog::OnListItemClicked(int listId, int row, int clickCount) {
+void WidgetsDialog::OnListItemClicked(int listId, int row, int clickCount)
+{
     journal << "list " << listId << " row " << row << " clicks " << clickCount << '\n';
     list.SetSelected(row);
 }
 
-void WidgetsDialog::OnTextSubmitted(int id, const std::string& text) {
+void WidgetsDialog::OnTextSubmitted(int id, const std::string& text)
+{
     journal << "edit " << id << " submitted " << text << '\n';
 }
 
-void WidgetsDialog::OnTextChanged(int id, const std::string& text) {
+void WidgetsDialog::OnTextChanged(int id, const std::string& text)
+{
     journal << "edit " << id << " changed " << text << '\n';
 }
 

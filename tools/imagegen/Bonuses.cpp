@@ -42,7 +42,7 @@ void BarSlot(cairo_t* cr, int kind, Slot state)
     }
 }
 
-}  // namespace
+} // namespace
 
 void AddBonuses(Catalog& c)
 {
@@ -83,4 +83,4 @@ void AddBonuses(Catalog& c)
     });
 }
 
-}  // namespace imagegen
+} // namespace imagegen

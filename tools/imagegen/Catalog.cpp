@@ -20,7 +20,7 @@ std::string DefaultPath(const std::string& group, const std::string& id)
     return "media/images/res/" + Lower(group) + "/" + Lower(name);
 }
 
-}  // namespace
+} // namespace
 
 void Catalog::Resource(const std::string& group, const std::string& id, int frameW, int frameH, int frames,
                        FrameFn draw)
@@ -59,4 +59,4 @@ void Render(const Picture& picture, Canvas& canvas)
     DrawStrip(canvas, picture.frameW, picture.frameH, picture.frames, picture.draw);
 }
 
-}  // namespace imagegen
+} // namespace imagegen

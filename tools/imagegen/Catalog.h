@@ -11,8 +11,8 @@
 namespace imagegen {
 
 struct Picture {
-    std::string id;    // resource id, or empty for fixed-path pictures
-    std::string path;  // relative to the data folder, without ".png"
+    std::string id;   // resource id, or empty for fixed-path pictures
+    std::string path; // relative to the data folder, without ".png"
     int frameW = 0;
     int frameH = 0;
     int frames = 1;
@@ -40,4 +40,4 @@ private:
 // Renders one picture into a canvas of frames x frameW by frameH.
 void Render(const Picture& picture, Canvas& canvas);
 
-}  // namespace imagegen
+} // namespace imagegen

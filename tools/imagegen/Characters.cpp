@@ -46,8 +46,8 @@ Outfit Knight()
 }
 
 // A 16-direction strip: block k faces k x 22.5 degrees from up through left to down.
-void DirectionalFigure(Catalog& c, const std::string& path, int w, int h, int perBlock, const Outfit& outfit,
-                       Pose pose, double scale, double footY, int neutralFrame)
+void DirectionalFigure(Catalog& c, const std::string& path, int w, int h, int perBlock, const Outfit& outfit, Pose pose,
+                       double scale, double footY, int neutralFrame)
 {
     c.Fixed(path, w, h, 9 * perBlock, [=](cairo_t* cr, int f) {
         const int block = f / perBlock;
@@ -58,7 +58,7 @@ void DirectionalFigure(Catalog& c, const std::string& path, int w, int h, int pe
     });
 }
 
-}  // namespace
+} // namespace
 
 void AddCharacters(Catalog& c)
 {
@@ -103,4 +103,4 @@ void AddCharacters(Catalog& c)
     });
 }
 
-}  // namespace imagegen
+} // namespace imagegen

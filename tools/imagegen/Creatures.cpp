@@ -104,7 +104,7 @@ void DrawWolf(cairo_t* cr, const CreatureLook& look, double facing, double phase
     const V s = Side(facing);
     const double cyc = 2 * kPi * phase;
     const double bob = idle ? std::sin(cyc) * 0.4 : std::fabs(std::sin(cyc)) * -1.5;
-    const double len = 9 * (0.35 + 0.65 * std::fabs(d.x) + 0.0);  // body half-length on screen
+    const double len = 9 * (0.35 + 0.65 * std::fabs(d.x) + 0.0); // body half-length on screen
     const double depthLen = 9 * std::fabs(std::cos(facing * kPi / 180));
     const Rgb fur = look.main;
     // Legs: front pair and hind pair, diagonal gait.
@@ -405,7 +405,7 @@ struct Palette {
     uint32_t main, accent;
 };
 
-}  // namespace
+} // namespace
 
 CreatureLook LookForName(const std::string& image, bool flying, bool boss, bool dragon)
 {
@@ -416,32 +416,19 @@ CreatureLook LookForName(const std::string& image, bool flying, bool boss, bool 
         bool flies;
     };
     static const Entry table[] = {
-        {"dragon", Body::Dragon, {0xC8362A, 0x7A1E3A}, true},
-        {"m9f", Body::Dragon, {0xC8362A, 0x7A1E3A}, true},
-        {"wyrm", Body::Dragon, {0x3A6AC8, 0x1A3A7A}, true},
-        {"wyvern", Body::Dragon, {0x6A9A3A, 0x3A5A1A}, true},
-        {"drake", Body::Dragon, {0xC87A2A, 0x7A3A1A}, true},
-        {"goblin", Body::Goblin, {0x6DB43A, 0x8A5A2A}, false},
-        {"orc", Body::Orc, {0x5E8A3A, 0x6A4028}, false},
-        {"skel", Body::Skeleton, {0xE8E2D0, 0xD8D2C0}, false},
-        {"troll", Body::Troll, {0x6A8A9A, 0x5A4632}, false},
-        {"ogre", Body::Troll, {0xB89A5A, 0x6A3A2A}, false},
-        {"giant", Body::Troll, {0x9A7A5A, 0x3A4A6A}, false},
-        {"imp", Body::Imp, {0xD0483A, 0x402050}, false},
-        {"demon", Body::Imp, {0xB0202A, 0x301830}, false},
-        {"wolf", Body::Wolf, {0x8A8C94, 0x50525A}, false},
-        {"dog", Body::Wolf, {0xA0703A, 0x60401A}, false},
-        {"fox", Body::Wolf, {0xE07A2A, 0x803A10}, false},
-        {"boar", Body::Wolf, {0x6A4A3A, 0x402A1A}, false},
-        {"bat", Body::Bat, {0x5A3A6A, 0x3A2A4A}, true},
-        {"bird", Body::Bat, {0x3A6AC0, 0xE0A020}, true},
-        {"crow", Body::Bat, {0x2A2A3A, 0x4A4A5A}, true},
-        {"ghost", Body::Ghost, {0xDCE8F4, 0xA0B0C8}, true},
-        {"spirit", Body::Ghost, {0xB8F0E0, 0x80C0B0}, true},
-        {"slime", Body::Slime, {0x48C8A0, 0x208060}, false},
-        {"blob", Body::Slime, {0x7AC83A, 0x40801A}, false},
-        {"spider", Body::Spider, {0x3A3040, 0xD02020}, false},
-        {"beetle", Body::Spider, {0x2A5A3A, 0xE0C020}, false},
+        {"dragon", Body::Dragon, {0xC8362A, 0x7A1E3A}, true},  {"m9f", Body::Dragon, {0xC8362A, 0x7A1E3A}, true},
+        {"wyrm", Body::Dragon, {0x3A6AC8, 0x1A3A7A}, true},    {"wyvern", Body::Dragon, {0x6A9A3A, 0x3A5A1A}, true},
+        {"drake", Body::Dragon, {0xC87A2A, 0x7A3A1A}, true},   {"goblin", Body::Goblin, {0x6DB43A, 0x8A5A2A}, false},
+        {"orc", Body::Orc, {0x5E8A3A, 0x6A4028}, false},       {"skel", Body::Skeleton, {0xE8E2D0, 0xD8D2C0}, false},
+        {"troll", Body::Troll, {0x6A8A9A, 0x5A4632}, false},   {"ogre", Body::Troll, {0xB89A5A, 0x6A3A2A}, false},
+        {"giant", Body::Troll, {0x9A7A5A, 0x3A4A6A}, false},   {"imp", Body::Imp, {0xD0483A, 0x402050}, false},
+        {"demon", Body::Imp, {0xB0202A, 0x301830}, false},     {"wolf", Body::Wolf, {0x8A8C94, 0x50525A}, false},
+        {"dog", Body::Wolf, {0xA0703A, 0x60401A}, false},      {"fox", Body::Wolf, {0xE07A2A, 0x803A10}, false},
+        {"boar", Body::Wolf, {0x6A4A3A, 0x402A1A}, false},     {"bat", Body::Bat, {0x5A3A6A, 0x3A2A4A}, true},
+        {"bird", Body::Bat, {0x3A6AC0, 0xE0A020}, true},       {"crow", Body::Bat, {0x2A2A3A, 0x4A4A5A}, true},
+        {"ghost", Body::Ghost, {0xDCE8F4, 0xA0B0C8}, true},    {"spirit", Body::Ghost, {0xB8F0E0, 0x80C0B0}, true},
+        {"slime", Body::Slime, {0x48C8A0, 0x208060}, false},   {"blob", Body::Slime, {0x7AC83A, 0x40801A}, false},
+        {"spider", Body::Spider, {0x3A3040, 0xD02020}, false}, {"beetle", Body::Spider, {0x2A5A3A, 0xE0C020}, false},
     };
     CreatureLook look;
     for (const Entry& e : table) {
@@ -519,4 +506,4 @@ void DrawCreature(cairo_t* cr, const CreatureLook& look, double facing, double p
     }
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -24,4 +24,4 @@ CreatureLook LookForName(const std::string& image, bool flying, bool boss, bool 
 // idle: the resting animation (breathing, hovering) instead of the walk.
 void DrawCreature(cairo_t* cr, const CreatureLook& look, double facing, double phase, bool idle);
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -11,7 +11,7 @@ namespace {
 
 const Rgb kFrameWood = Hex(0x5A3418);
 const Rgb kFrameGold = Hex(0xD8A838);
-const Rgb kParchment = Hex(0x3A2A4A);  // dialogs are dark so the yellow text reads well
+const Rgb kParchment = Hex(0x3A2A4A); // dialogs are dark so the yellow text reads well
 
 // A carved frame around a dark velvet panel. The frame stays within `border` pixels of the
 // edge, so the picture works as a nine-slice with corners of that size.
@@ -75,7 +75,7 @@ void Tab(cairo_t* cr, double w, const char* text, bool selected)
     Label(cr, text, w / 2, 15, 12, Hex(0xFFF0A0), Hex(0x1A1020), Align::Centre, true, 2);
 }
 
-}  // namespace
+} // namespace
 
 void AddDialogs(Catalog& c)
 {
@@ -191,4 +191,4 @@ void AddDialogs(Catalog& c)
     c.Resource("HighScores", "IMAGE_NEXT_PAGE_BTN", 60, 28, 3, pageButton(true));
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -50,7 +50,7 @@ void Bolt(cairo_t* cr, double x0, double y0, double x1, double y1, uint32_t seed
     }
 }
 
-}  // namespace
+} // namespace
 
 void AddEffects(Catalog& c)
 {
@@ -95,9 +95,8 @@ void AddEffects(Catalog& c)
         SetColor(cr, Hex(0xFFFFE0, 0.9));
         cairo_fill(cr);
     });
-    c.Resource("Game", "IMAGE_HIT", 32, 32, 6, [](cairo_t* cr, int f) {
-        Burst(cr, 16, 16, f / 5.0, Hex(0xFFFFFF), Hex(0xFFB020), 8, 11);
-    });
+    c.Resource("Game", "IMAGE_HIT", 32, 32, 6,
+               [](cairo_t* cr, int f) { Burst(cr, 16, 16, f / 5.0, Hex(0xFFFFFF), Hex(0xFFB020), 8, 11); });
     c.Resource("Game", "IMAGE_HIT_AIR", 32, 32, 6, [](cairo_t* cr, int f) {
         Burst(cr, 16, 16, f / 5.0, Hex(0xFFFFFF), Hex(0x60B0FF), 6, 12);
         Bolt(cr, 4, 16 - f, 28, 16 + f, 30 + f, 3, Hex(0xA0D0FF, 1 - f / 6.0));
@@ -231,4 +230,4 @@ void AddEffects(Catalog& c)
     });
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -75,7 +75,7 @@ void KeyCap(cairo_t* cr, double w, double h, const std::string& text)
     Label(cr, text, w / 2, h / 2 - 1, h * 0.5, Hex(0x303040), Hex(0xFFFFFF), Align::Centre, true, 0);
 }
 
-}  // namespace
+} // namespace
 
 void AddFeatures(Catalog& c)
 {
@@ -194,4 +194,4 @@ void AddFeatures(Catalog& c)
     });
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -213,13 +213,13 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
     }
 }
 
-}  // namespace
+} // namespace
 
 void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose pose)
 {
     const double a = facing * kPi / 180;
-    const Vec fwd{-std::sin(a), -std::cos(a) * 0.45};  // walking direction on the ground
-    const Vec lat{std::cos(a), -std::sin(a) * 0.35};   // the figure's right-hand side
+    const Vec fwd{-std::sin(a), -std::cos(a) * 0.45}; // walking direction on the ground
+    const Vec lat{std::cos(a), -std::sin(a) * 0.35};  // the figure's right-hand side
     const double cycle = 2 * kPi * phase;
 
     double swing = 0;
@@ -370,4 +370,4 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
         p.draw();
 }
 
-}  // namespace imagegen
+} // namespace imagegen

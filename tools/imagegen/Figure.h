@@ -25,8 +25,8 @@ struct Outfit {
     bool belt = false;
     bool cape = false;
     bool fangs = false;
-    double girth = 1.0;      // body width factor
-    double headSize = 1.0;   // head radius factor
+    double girth = 1.0;    // body width factor
+    double headSize = 1.0; // head radius factor
 };
 
 // Draws the figure with its feet at (0, 0) of the current user space, 34 units tall at scale 1.
@@ -34,4 +34,4 @@ struct Outfit {
 // phase: 0..1 over one walk or action cycle.
 void DrawFigure(cairo_t* cr, const Outfit& outfit, double facing, double phase, Pose pose);
 
-}  // namespace imagegen
+} // namespace imagegen

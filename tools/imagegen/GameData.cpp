@@ -187,7 +187,7 @@ bool ReadMap(const fs::path& file, LevelMapData& map, std::vector<std::string>& 
     return true;
 }
 
-}  // namespace
+} // namespace
 
 GameData LoadGameData(const std::string& sourceDir, std::vector<std::string>& errors)
 {
@@ -221,4 +221,4 @@ GameData LoadGameData(const std::string& sourceDir, std::vector<std::string>& er
     return data;
 }
 
-}  // namespace imagegen
+} // namespace imagegen

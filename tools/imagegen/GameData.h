@@ -12,7 +12,7 @@ namespace imagegen {
 struct MapObject {
     std::string name;
     int x = 0, y = 0, cell = 0, frameCount = 1, type = 0;
-    int width = 0, height = 0;  // cel size the map's author placed it with
+    int width = 0, height = 0; // cel size the map's author placed it with
 };
 
 struct MapSpot {
@@ -24,7 +24,7 @@ struct LevelMapData {
     std::string background;
     bool miniGame = false;
     int width = 800, height = 600;
-    std::vector<std::string> grid;  // the source's characters, which tell trees from rocks and houses
+    std::vector<std::string> grid; // the source's characters, which tell trees from rocks and houses
     std::vector<int> road;
     std::vector<int> cells;
     std::vector<MapObject> objects;
@@ -34,7 +34,7 @@ struct LevelMapData {
     int Columns() const { return width / 25; }
     int Rows() const { return height / 25; }
     int Code(int column, int row) const;  // -1 outside the map
-    char Char(int column, int row) const;  // ' ' outside the grid
+    char Char(int column, int row) const; // ' ' outside the grid
 };
 
 struct AtlasRect {
@@ -42,15 +42,15 @@ struct AtlasRect {
 };
 
 struct MonsterLook {
-    std::string image;  // image name under media/images
+    std::string image; // image name under media/images
     bool flying = false;
     bool boss = false;
     bool dragon = false;
 };
 
 struct GameData {
-    std::map<std::string, std::string> manifestPaths;  // image id -> path without extension
-    std::vector<MonsterLook> monsters;                 // one per distinct image name
+    std::map<std::string, std::string> manifestPaths; // image id -> path without extension
+    std::vector<MonsterLook> monsters;                // one per distinct image name
     int levelCount = 17;
     std::vector<std::string> logos;
     std::vector<AtlasRect> cloudRects;
@@ -63,4 +63,4 @@ struct GameData {
 // drawing from a half-read file.
 GameData LoadGameData(const std::string& sourceDir, std::vector<std::string>& errors);
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -67,7 +67,7 @@ void HintPicture(cairo_t* cr, int hint)
         TowerEmblem(cr, kind, 32, 32, 24);
         break;
     }
-    case 10:  // a wave ends: the clock
+    case 10: // a wave ends: the clock
         Backdrop(cr, Hex(0x5A4A2A));
         cairo_arc(cr, 32, 32, 22, 0, 2 * kPi);
         FillBall(cr, Hex(0xF8F0DC), 32, 32, 22, 2);
@@ -79,30 +79,30 @@ void HintPicture(cairo_t* cr, int hint)
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         break;
-    case 11:  // a monster reached the village
+    case 11: // a monster reached the village
         Backdrop(cr, Hex(0x6A2A2A));
         Heart(cr, 22, 30, 13, Hex(0xE03040));
         Creature(cr, "goblin", 42, 36, 1.3);
         break;
-    case 12:  // five waves held
+    case 12: // five waves held
         Backdrop(cr, Hex(0x5A4A1A));
         for (int i = 0; i < 5; ++i) {
             StarPath(cr, 12 + i * 10, 32 + (i % 2 ? -6 : 6), 6, 2.5, 5);
             FillShaded(cr, Hex(0xFFD040), 20, 44, 1.0);
         }
         break;
-    case 16:  // the mini-game: a chain of builders
+    case 16: // the mini-game: a chain of builders
         Backdrop(cr, Hex(0x2A5A3A));
         for (int i = 0; i < 3; ++i)
             Builder(cr, 16 + i * 15, 56 - i * 3, 1.0);
         break;
-    case 17:  // bugaboo
+    case 17: // bugaboo
         Backdrop(cr, Hex(0x3A2A5A));
         cairo_arc(cr, 32, 26, 12, 0, 2 * kPi);
         FillBall(cr, Hex(0xF08020), 32, 26, 12, 1.5);
         Label(cr, "BOO!", 32, 50, 12, Hex(0xFFFFFF), Hex(0x3A1A5A));
         break;
-    case 18: {  // knight
+    case 18: { // knight
         Backdrop(cr, Hex(0x3A4A6A));
         Outfit o;
         o.shirt = Hex(0xA8B4C0);
@@ -118,11 +118,11 @@ void HintPicture(cairo_t* cr, int hint)
         DrawFigure(cr, o, 170, 0, Pose::Stand);
         break;
     }
-    case 19:  // dragon
+    case 19: // dragon
         Backdrop(cr, Hex(0x6A2A1A));
         Creature(cr, "dragon", 32, 32, 1.6, true);
         break;
-    case 20: {  // gun
+    case 20: { // gun
         Backdrop(cr, Hex(0x4A4A4A));
         cairo_move_to(cr, 14, 26);
         cairo_line_to(cr, 46, 38);
@@ -134,18 +134,18 @@ void HintPicture(cairo_t* cr, int hint)
         Glow(cr, 12, 25, 10, Hex(0xFFB030, 0.9));
         break;
     }
-    case 21:  // sun
+    case 21: // sun
         Backdrop(cr, Hex(0x4A7AB0));
         Glow(cr, 32, 32, 28, Hex(0xFFF0A0, 0.8));
         cairo_arc(cr, 32, 32, 14, 0, 2 * kPi);
         FillBall(cr, Hex(0xFFD020), 32, 32, 14, 1.5);
         break;
-    case 22:  // a long wave: many monsters
+    case 22: // a long wave: many monsters
         Backdrop(cr, Hex(0x4A3A2A));
         for (int i = 0; i < 4; ++i)
             Creature(cr, i % 2 ? "wolf" : "goblin", 12 + i * 13, 30 + (i % 2) * 14, 0.9);
         break;
-    case 23:  // half of the road
+    case 23: // half of the road
         Backdrop(cr, Hex(0x5A7A3A));
         cairo_move_to(cr, 4, 50);
         cairo_curve_to(cr, 20, 10, 44, 54, 60, 14);
@@ -154,7 +154,7 @@ void HintPicture(cairo_t* cr, int hint)
         cairo_stroke(cr);
         Creature(cr, "goblin", 32, 26, 1.1);
         break;
-    case 24:  // a boss
+    case 24: // a boss
         Backdrop(cr, Hex(0x5A1A1A));
         Creature(cr, "troll", 32, 30, 1.7);
         break;
@@ -164,7 +164,7 @@ void HintPicture(cairo_t* cr, int hint)
     }
 }
 
-}  // namespace
+} // namespace
 
 void AddHelpPictures(Catalog& c)
 {
@@ -177,11 +177,11 @@ void AddHelpPictures(Catalog& c)
     });
     for (int n = 1; n <= 25; ++n) {
         if (n == 16)
-            continue;  // hint 15 has no tip
+            continue; // hint 15 has no tip
         const int hint = n - 1;
         c.Fixed("media/images/tooltip_img_" + std::to_string(n), 64, 64, 1,
                 [=](cairo_t* cr, int) { HintPicture(cr, hint); });
     }
 }
 
-}  // namespace imagegen
+} // namespace imagegen

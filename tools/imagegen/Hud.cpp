@@ -136,7 +136,7 @@ void BuildIcon(cairo_t* cr, int kind, int state)
     }
 }
 
-}  // namespace
+} // namespace
 
 void AddHud(Catalog& c)
 {
@@ -290,7 +290,8 @@ void AddHud(Catalog& c)
         FillShaded(cr, Hex(0x6A2020), 0, 17, 1.0, nullptr);
         UpArrow(cr, 18, 1, 15, Hex(0xE04040));
     });
-    c.Resource("Game", "IMAGE_SELL_OVER", 36, 36, 1, [](cairo_t* cr, int) { PanelButton(cr, 0, 0, true, ButtonState::Over); });
+    c.Resource("Game", "IMAGE_SELL_OVER", 36, 36, 1,
+               [](cairo_t* cr, int) { PanelButton(cr, 0, 0, true, ButtonState::Over); });
     c.Resource("Game", "IMAGE_SELL_PRESSED", 36, 36, 1,
                [](cairo_t* cr, int) { PanelButton(cr, 0, 0, true, ButtonState::Pressed); });
 
@@ -331,4 +332,4 @@ void AddHud(Catalog& c)
     }
 }
 
-}  // namespace imagegen
+} // namespace imagegen

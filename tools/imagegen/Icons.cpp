@@ -48,7 +48,7 @@ void BonusSymbol(cairo_t* cr, int kind, double cx, double cy, double r)
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, r / 10, r / 10);
     switch (kind & 7) {
-    case 0:  // two chevrons: faster firing
+    case 0: // two chevrons: faster firing
         for (const double x : {-4.0, 2.0}) {
             cairo_move_to(cr, x - 2, -6);
             cairo_line_to(cr, x + 4, 0);
@@ -61,7 +61,7 @@ void BonusSymbol(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_set_line_width(cr, 2.8);
         cairo_stroke(cr);
         break;
-    case 1:  // sword: stronger shots
+    case 1: // sword: stronger shots
         cairo_move_to(cr, -6, 6);
         cairo_line_to(cr, 6, -6);
         SetColor(cr, dark);
@@ -76,7 +76,7 @@ void BonusSymbol(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_set_line_width(cr, 2.4);
         cairo_stroke(cr);
         break;
-    case 2:  // winged boot: faster heroes
+    case 2: // winged boot: faster heroes
         cairo_move_to(cr, -4, -6);
         cairo_line_to(cr, 1, -6);
         cairo_line_to(cr, 1, 2);
@@ -90,7 +90,7 @@ void BonusSymbol(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_curve_to(cr, -9, 2, -6, 2, -4, 0);
         FillShaded(cr, Hex(0xFFE070), -7, 2, 0.8, &dark);
         break;
-    case 3:  // skull: monster killer
+    case 3: // skull: monster killer
         cairo_arc(cr, 0, -1.5, 6, 0, 2 * kPi);
         FillBall(cr, white, 0, -1.5, 6, 0.9);
         cairo_rectangle(cr, -3.5, 3, 7, 3.5);
@@ -102,7 +102,7 @@ void BonusSymbol(cairo_t* cr, int kind, double cx, double cy, double r)
             cairo_fill(cr);
         }
         break;
-    case 4:  // hourglass: time stop
+    case 4: // hourglass: time stop
         cairo_move_to(cr, -5, -7);
         cairo_line_to(cr, 5, -7);
         cairo_line_to(cr, 0.8, 0);
@@ -118,7 +118,7 @@ void BonusSymbol(cairo_t* cr, int kind, double cx, double cy, double r)
         SetColor(cr, Hex(0xC08020));
         cairo_fill(cr);
         break;
-    case 5:  // snowflake: slowed monsters
+    case 5: // snowflake: slowed monsters
         for (int i = 0; i < 3; ++i) {
             const double a = i * kPi / 3;
             cairo_move_to(cr, -std::cos(a) * 7, -std::sin(a) * 7);
@@ -131,11 +131,11 @@ void BonusSymbol(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         break;
-    case 6:  // coins: money
+    case 6: // coins: money
         Coin(cr, -2, 2, 5);
         Coin(cr, 3, -2, 5);
         break;
-    case 7:  // star: points
+    case 7: // star: points
         StarPath(cr, 0, 0.5, 7.5, 3.2, 5);
         FillShaded(cr, Hex(0xFFF0A0), -7, 7, 1.0, &dark);
         break;
@@ -148,7 +148,7 @@ void TowerEmblem(cairo_t* cr, int kind, double cx, double cy, double r)
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, r / 10, r / 10);
     switch (kind) {
-    case 0:  // arrow tower: red roof
+    case 0: // arrow tower: red roof
         cairo_rectangle(cr, -4, -2, 8, 10);
         FillShaded(cr, Hex(0xB0A898), -2, 8, 0.8);
         cairo_move_to(cr, -6, -2);
@@ -157,7 +157,7 @@ void TowerEmblem(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_close_path(cr);
         FillShaded(cr, Hex(0xC0392B), -10, -2, 0.8);
         break;
-    case 1:  // cannon
+    case 1: // cannon
         cairo_rectangle(cr, -6, 0, 12, 8);
         FillShaded(cr, Hex(0x8A7A68), 0, 8, 0.8);
         cairo_move_to(cr, -1, 1);
@@ -166,7 +166,7 @@ void TowerEmblem(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
         break;
-    case 2:  // crystal
+    case 2: // crystal
         Glow(cr, 0, -2, 9, Hex(0x80C8FF, 0.7));
         cairo_move_to(cr, 0, -10);
         cairo_line_to(cr, 5, -1);
@@ -175,7 +175,7 @@ void TowerEmblem(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_close_path(cr);
         FillShaded(cr, Hex(0x58B0FF), -10, 8, 0.8);
         break;
-    case 3:  // obelisk with green orb
+    case 3: // obelisk with green orb
         Glow(cr, 0, -7, 7, Hex(0x90FFB0, 0.8));
         cairo_move_to(cr, -4, 9);
         cairo_line_to(cr, -2, -3);
@@ -187,7 +187,7 @@ void TowerEmblem(cairo_t* cr, int kind, double cx, double cy, double r)
         cairo_arc(cr, 0, -7.5, 2.6, 0, 2 * kPi);
         FillBall(cr, Hex(0x40D070), 0, -7.5, 2.6, 0.6);
         break;
-    case 4:  // ice spikes
+    case 4: // ice spikes
         for (int i = -1; i <= 1; ++i) {
             const double h = i == 0 ? 18 : 12;
             cairo_move_to(cr, i * 4 - 2.5, 8);
@@ -202,4 +202,4 @@ void TowerEmblem(cairo_t* cr, int kind, double cx, double cy, double r)
     }
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -15,6 +15,6 @@ void TowerEmblem(cairo_t* cr, int kind, double cx, double cy, double r);
 
 void Coin(cairo_t* cr, double cx, double cy, double r);
 void Heart(cairo_t* cr, double cx, double cy, double r, const Rgb& colour);
-void GreyOut(cairo_t* cr, double w, double h);  // desaturates what has been drawn so far
+void GreyOut(cairo_t* cr, double w, double h); // desaturates what has been drawn so far
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -81,9 +81,9 @@ void RoadPath(cairo_t* cr, const LevelMapData& m)
             cairo_stroke(cr);
         }
     };
-    paint(kCell + 6, Hex(0x5A7A30, 0.6));  // worn verge
-    paint(kCell + 1, Hex(0x8A6A3A));        // road edge
-    paint(kCell - 5, Hex(0xC8A468));        // road surface
+    paint(kCell + 6, Hex(0x5A7A30, 0.6)); // worn verge
+    paint(kCell + 1, Hex(0x8A6A3A));      // road edge
+    paint(kCell - 5, Hex(0xC8A468));      // road surface
     // Pebbles and ruts.
     Noise n(HashName(m.name) + 5);
     for (size_t i = 0; i < m.cells.size(); ++i) {
@@ -307,7 +307,8 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
                         for (int dx = 0; dx < span; ++dx)
                             houseDone[size_t((cy + dy) * cols + cx + dx)] = true;
                     static const uint32_t roofs[] = {0xC0392B, 0x8A4A2A, 0xB05A20, 0x9A3030, 0x3A5AA0};
-                    House(cr, x + span * kCell / 2.0, y + span * kCell - 2, span * kCell * 0.9, Hex(roofs[seed % 5]), seed);
+                    House(cr, x + span * kCell / 2.0, y + span * kCell - 2, span * kCell * 0.9, Hex(roofs[seed % 5]),
+                          seed);
                 }
                 break;
             case 'h':
@@ -341,7 +342,24 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
     Vignette(cr, m.width, m.height, 0.25);
 }
 
-enum class MiscStyle { Tree, Pine, Bush, Rock, House, Well, Flowers, Fence, Bugaboo, Gun, Sun, Lair, Bridge, Stump, Windmill, Gate };
+enum class MiscStyle {
+    Tree,
+    Pine,
+    Bush,
+    Rock,
+    House,
+    Well,
+    Flowers,
+    Fence,
+    Bugaboo,
+    Gun,
+    Sun,
+    Lair,
+    Bridge,
+    Stump,
+    Windmill,
+    Gate
+};
 
 MiscStyle StyleFor(const MapObject& o)
 {
@@ -360,14 +378,14 @@ MiscStyle StyleFor(const MapObject& o)
     const struct {
         const char* word;
         MiscStyle style;
-    } words[] = {{"pine", MiscStyle::Pine},      {"fir", MiscStyle::Pine},      {"tree", MiscStyle::Tree},
-                 {"oak", MiscStyle::Tree},       {"bush", MiscStyle::Bush},     {"rock", MiscStyle::Rock},
-                 {"stone", MiscStyle::Rock},     {"house", MiscStyle::House},   {"hut", MiscStyle::House},
-                 {"well", MiscStyle::Well},      {"windmill", MiscStyle::Windmill}, {"mill", MiscStyle::Windmill},
-                 {"gate", MiscStyle::Gate},      {"arch", MiscStyle::Gate},      {"flower", MiscStyle::Flowers}, {"fence", MiscStyle::Fence},
-                 {"bridge", MiscStyle::Bridge},  {"stump", MiscStyle::Stump},   {"bugaboo", MiscStyle::Bugaboo},
-                 {"gun", MiscStyle::Gun},        {"cannon", MiscStyle::Gun},    {"sun", MiscStyle::Sun},
-                 {"lair", MiscStyle::Lair},      {"cave", MiscStyle::Lair}};
+    } words[] = {{"pine", MiscStyle::Pine},       {"fir", MiscStyle::Pine},          {"tree", MiscStyle::Tree},
+                 {"oak", MiscStyle::Tree},        {"bush", MiscStyle::Bush},         {"rock", MiscStyle::Rock},
+                 {"stone", MiscStyle::Rock},      {"house", MiscStyle::House},       {"hut", MiscStyle::House},
+                 {"well", MiscStyle::Well},       {"windmill", MiscStyle::Windmill}, {"mill", MiscStyle::Windmill},
+                 {"gate", MiscStyle::Gate},       {"arch", MiscStyle::Gate},         {"flower", MiscStyle::Flowers},
+                 {"fence", MiscStyle::Fence},     {"bridge", MiscStyle::Bridge},     {"stump", MiscStyle::Stump},
+                 {"bugaboo", MiscStyle::Bugaboo}, {"gun", MiscStyle::Gun},           {"cannon", MiscStyle::Gun},
+                 {"sun", MiscStyle::Sun},         {"lair", MiscStyle::Lair},         {"cave", MiscStyle::Lair}};
     for (const auto& w : words)
         if (o.name.find(w.word) != std::string::npos)
             return w.style;
@@ -631,7 +649,7 @@ void MiscSize(const MapObject& o, MiscStyle style, int& w, int& h)
     }
 }
 
-}  // namespace
+} // namespace
 
 void AddMaps(Catalog& c, const GameData& data)
 {
@@ -662,4 +680,4 @@ void AddMaps(Catalog& c, const GameData& data)
     }
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -11,14 +11,21 @@ namespace {
 
 std::vector<MonsterLook> DefaultMonsters()
 {
-    return {{"mon_goblin"},       {"mon_orc"},   {"mon_wolf_fast"},      {"mon_bat", true},
-            {"mon_skeleton"},     {"mon_slime"}, {"mon_spider"},         {"mon_ghost", true},
-            {"mon_troll_boss", false, true},      {"mon_dragon", true, false, true}};
+    return {{"mon_goblin"},
+            {"mon_orc"},
+            {"mon_wolf_fast"},
+            {"mon_bat", true},
+            {"mon_skeleton"},
+            {"mon_slime"},
+            {"mon_spider"},
+            {"mon_ghost", true},
+            {"mon_troll_boss", false, true},
+            {"mon_dragon", true, false, true}};
 }
 
 int CelSize(const MonsterLook& m) { return m.dragon ? 70 : m.boss ? 56 : 40; }
 
-}  // namespace
+} // namespace
 
 void AddMonsters(Catalog& c, const GameData& data)
 {
@@ -64,4 +71,4 @@ void AddMonsters(Catalog& c, const GameData& data)
     }
 }
 
-}  // namespace imagegen
+} // namespace imagegen

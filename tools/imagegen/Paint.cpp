@@ -15,10 +15,7 @@ Rgb Lighter(const Rgb& c, double amount)
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
 }
 
-Rgb Darker(const Rgb& c, double amount)
-{
-    return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a};
-}
+Rgb Darker(const Rgb& c, double amount) { return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a}; }
 
 Rgb Mix(const Rgb& a, const Rgb& b, double t)
 {
@@ -28,8 +25,7 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t)
 Rgb WithAlpha(const Rgb& c, double alpha) { return {c.r, c.g, c.b, alpha}; }
 
 Canvas::Canvas(int width, int height)
-    : width_(width),
-      height_(height),
+    : width_(width), height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy),
       cr_(cairo_create(surface_.get()), cairo_destroy)
 {
@@ -194,8 +190,8 @@ void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
 
 namespace {
 
-void TextAt(cairo_t* cr, const std::string& text, double x, double cy, double size, const Rgb& fill,
-            const Rgb& outline, Align align, const char* face, bool bold, double outlineWidth)
+void TextAt(cairo_t* cr, const std::string& text, double x, double cy, double size, const Rgb& fill, const Rgb& outline,
+            Align align, const char* face, bool bold, double outlineWidth)
 {
     Saved s(cr);
     cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -225,10 +221,10 @@ void TextAt(cairo_t* cr, const std::string& text, double x, double cy, double si
     cairo_pattern_destroy(p);
 }
 
-}  // namespace
+} // namespace
 
-void Label(cairo_t* cr, const std::string& text, double x, double cy, double size, const Rgb& fill,
-           const Rgb& outline, Align align, bool bold, double outlineWidth)
+void Label(cairo_t* cr, const std::string& text, double x, double cy, double size, const Rgb& fill, const Rgb& outline,
+           Align align, bool bold, double outlineWidth)
 {
     TextAt(cr, text, x, cy, size, fill, outline, align, "DejaVu Sans", bold, outlineWidth);
 }
@@ -259,4 +255,4 @@ uint32_t HashName(const std::string& text)
     return h;
 }
 
-}  // namespace imagegen
+} // namespace imagegen

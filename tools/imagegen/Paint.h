@@ -70,8 +70,8 @@ void FillBall(cairo_t* cr, const Rgb& base, double cx, double cy, double radius,
 void StrokeOutline(cairo_t* cr, const Rgb& c, double width);
 
 // A shaded, outlined panel with a bevel, as used by boxes and buttons.
-void Panel(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgb& base,
-           const Rgb& rim, double rimWidth);
+void Panel(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgb& base, const Rgb& rim,
+           double rimWidth);
 // A soft radial glow of the colour, fading to transparent at `radius`.
 void Glow(cairo_t* cr, double cx, double cy, double radius, const Rgb& c);
 // Soft dark ellipse used under things standing on the ground.
@@ -79,8 +79,8 @@ void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
 
 enum class Align { Left, Centre, Right };
 // Bold sans label with a dark outline, baseline chosen so the text is centred on cy.
-void Label(cairo_t* cr, const std::string& text, double x, double cy, double size, const Rgb& fill,
-           const Rgb& outline, Align align = Align::Centre, bool bold = true, double outlineWidth = 2.0);
+void Label(cairo_t* cr, const std::string& text, double x, double cy, double size, const Rgb& fill, const Rgb& outline,
+           Align align = Align::Centre, bool bold = true, double outlineWidth = 2.0);
 void SerifLabel(cairo_t* cr, const std::string& text, double x, double cy, double size, const Rgb& fill,
                 const Rgb& outline, Align align = Align::Centre);
 
@@ -100,4 +100,4 @@ uint32_t HashName(const std::string& text);
 
 constexpr double kPi = 3.14159265358979323846;
 
-}  // namespace imagegen
+} // namespace imagegen

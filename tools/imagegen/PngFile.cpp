@@ -64,7 +64,7 @@ bool WriteRows(std::FILE* file, int width, int height, const unsigned char* rgba
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool WritePngFile(cairo_surface_t* surface, const std::string& path)
 {
@@ -79,4 +79,4 @@ bool WritePngFile(cairo_surface_t* surface, const std::string& path)
     return std::fclose(file.release()) == 0;
 }
 
-}  // namespace imagegen
+} // namespace imagegen

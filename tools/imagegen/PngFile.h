@@ -12,4 +12,4 @@ namespace imagegen {
 // The same pixels always give the same bytes.
 bool WritePngFile(cairo_surface_t* surface, const std::string& path);
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -24,8 +24,8 @@ void Sun(cairo_t* cr, double cx, double cy, double r)
 
 void Cloud(cairo_t* cr, double cx, double cy, double size, double alpha)
 {
-    const double puffs[][3] = {{-0.55, 0.1, 0.35}, {-0.2, -0.15, 0.45}, {0.25, -0.1, 0.42},
-                               {0.6, 0.12, 0.32}, {0.0, 0.15, 0.4}};
+    const double puffs[][3] = {
+        {-0.55, 0.1, 0.35}, {-0.2, -0.15, 0.45}, {0.25, -0.1, 0.42}, {0.6, 0.12, 0.32}, {0.0, 0.15, 0.4}};
     cairo_push_group(cr);
     for (const auto& p : puffs) {
         cairo_arc(cr, cx + p[0] * size, cy + p[1] * size, p[2] * size, 0, 2 * kPi);
@@ -195,8 +195,8 @@ void Flower(cairo_t* cr, double x, double y, double size, const Rgb& colour)
 
 void Vignette(cairo_t* cr, double w, double h, double strength)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.35, w / 2, h / 2,
-                                                     std::hypot(w, h) * 0.55);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.35, w / 2, h / 2, std::hypot(w, h) * 0.55);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, strength);
     cairo_rectangle(cr, 0, 0, w, h);
@@ -205,4 +205,4 @@ void Vignette(cairo_t* cr, double w, double h, double strength)
     cairo_pattern_destroy(p);
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -20,4 +20,4 @@ void Flower(cairo_t* cr, double x, double y, double size, const Rgb& colour);
 // A vignette darkening the edges of a w x h picture.
 void Vignette(cairo_t* cr, double w, double h, double strength);
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -52,7 +52,7 @@ void Cursor(cairo_t* cr, int kind, int frame)
     const Rgb white = Hex(0xFFFFFF);
     const Rgb ink = Hex(0x101010);
     switch (kind) {
-    case 0: {  // arrow with its tip at the centre; cels 1-3 ring after a click
+    case 0: { // arrow with its tip at the centre; cels 1-3 ring after a click
         if (frame > 0) {
             cairo_arc(cr, 16, 16, 3 + frame * 3.5, 0, 2 * kPi);
             SetColor(cr, Hex(0xFFE040, 1 - frame * 0.25));
@@ -70,10 +70,10 @@ void Cursor(cairo_t* cr, int kind, int frame)
         FillShaded(cr, Hex(0xFFE9A0), 16, 32, 1.5, &ink);
         break;
     }
-    case 1: {  // pointing hand: the index finger's tip at the top-left corner
-        RoundedRect(cr, 0.8, 0.8, 5, 13, 2.5);  // index finger
+    case 1: {                                  // pointing hand: the index finger's tip at the top-left corner
+        RoundedRect(cr, 0.8, 0.8, 5, 13, 2.5); // index finger
         FillShaded(cr, white, 0, 14, 1.2, &ink);
-        RoundedRect(cr, 0.8, 8, 15, 11, 4);  // palm
+        RoundedRect(cr, 0.8, 8, 15, 11, 4); // palm
         FillShaded(cr, white, 8, 19, 1.2, &ink);
         for (int i = 0; i < 3; ++i) {
             cairo_arc(cr, 7.8 + i * 3.3, 9, 1.9, kPi, 2 * kPi);
@@ -81,14 +81,14 @@ void Cursor(cairo_t* cr, int kind, int frame)
             cairo_fill_preserve(cr);
             StrokeOutline(cr, ink, 1);
         }
-        RoundedRect(cr, 1.8, 2, 3, 10, 1.5);  // the finger over the palm's edge
+        RoundedRect(cr, 1.8, 2, 3, 10, 1.5); // the finger over the palm's edge
         SetColor(cr, white);
         cairo_fill(cr);
-        RoundedRect(cr, 12.5, 13, 6, 4.5, 2.2);  // thumb
+        RoundedRect(cr, 12.5, 13, 6, 4.5, 2.2); // thumb
         FillShaded(cr, white, 13, 17.5, 1.2, &ink);
         break;
     }
-    case 2: {  // closed hand while dragging, from the top-left corner
+    case 2: { // closed hand while dragging, from the top-left corner
         RoundedRect(cr, 0.8, 2, 16, 14, 5);
         FillShaded(cr, white, 2, 16, 1.3, &ink);
         for (int i = 0; i < 4; ++i) {
@@ -106,7 +106,7 @@ void Cursor(cairo_t* cr, int kind, int frame)
         cairo_stroke(cr);
         break;
     }
-    case 3: {  // text I-beam, its top at the corner
+    case 3: { // text I-beam, its top at the corner
         cairo_move_to(cr, 1, 1);
         cairo_curve_to(cr, 3, 1, 4, 2, 4, 4);
         cairo_curve_to(cr, 4, 2, 5, 1, 7, 1);
@@ -140,7 +140,8 @@ void Sign(cairo_t* cr, double w, double h, const char* text, bool over)
     SetColor(cr, Hex(0x3A2410, 0.25));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    Label(cr, text, w / 2, h / 2, h * 0.48, over ? Hex(0xFFFFD0) : Hex(0xFFE070), Hex(0x2A1406), Align::Centre, true, 3);
+    Label(cr, text, w / 2, h / 2, h * 0.48, over ? Hex(0xFFFFD0) : Hex(0xFFE070), Hex(0x2A1406), Align::Centre, true,
+          3);
 }
 
 // Round story buttons, frames normal, hover, pressed. dir: 1 next (arrow right), -1 back, 0 menu.
@@ -267,14 +268,15 @@ void HowToPlay(cairo_t* cr)
         const std::string text = steps[i].text;
         size_t cut = text.find(' ', text.size() / 2);
         const size_t before = text.rfind(' ', text.size() / 2);
-        if (cut == std::string::npos || (before != std::string::npos && text.size() / 2 - before < cut - text.size() / 2))
+        if (cut == std::string::npos ||
+            (before != std::string::npos && text.size() / 2 - before < cut - text.size() / 2))
             cut = before;
         Label(cr, text.substr(0, cut), x + 265, y + 92, 15, Hex(0xFFF4D0), Hex(0x1A0A04), Align::Centre, true, 2.5);
         Label(cr, text.substr(cut + 1), x + 265, y + 116, 15, Hex(0xFFF4D0), Hex(0x1A0A04), Align::Centre, true, 2.5);
     }
 }
 
-}  // namespace
+} // namespace
 
 void AddScreens(Catalog& c, const GameData& data)
 {
@@ -399,7 +401,8 @@ void AddScreens(Catalog& c, const GameData& data)
         c.Variant("Game", id + "_OVER_ENG", id + "_OVER");
     }
     c.Resource("Game", "IMAGE_BUTTON_HELP_ENG", 120, 40, 1, [](cairo_t* cr, int) { Sign(cr, 120, 40, "Help", false); });
-    c.Resource("Game", "IMAGE_BUTTON_HELP_OVER_ENG", 120, 40, 1, [](cairo_t* cr, int) { Sign(cr, 120, 40, "Help", true); });
+    c.Resource("Game", "IMAGE_BUTTON_HELP_OVER_ENG", 120, 40, 1,
+               [](cairo_t* cr, int) { Sign(cr, 120, 40, "Help", true); });
 
     c.Resource("Game", "IMAGE_BUTTON_PLAY_STORY", 93, 93, 3, [](cairo_t* cr, int f) { RoundButton(cr, f, 1); });
     c.Resource("Game", "IMAGE_BUTTON_PLAY_STORY2", 93, 93, 3, [](cairo_t* cr, int f) { RoundButton(cr, f, -1); });
@@ -407,4 +410,4 @@ void AddScreens(Catalog& c, const GameData& data)
     c.Variant("Game", "IMAGE_BUTTON_MENU_ENG", "IMAGE_BUTTON_MENU");
 }
 
-}  // namespace imagegen
+} // namespace imagegen

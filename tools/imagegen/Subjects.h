@@ -19,4 +19,4 @@ void AddWorld(Catalog& catalog, const GameData& data);
 void AddMaps(Catalog& catalog, const GameData& data);
 void AddHelpPictures(Catalog& catalog);
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -13,7 +13,7 @@ enum class Kind { Simple, Ground, Air, Aura, Brake };
 
 constexpr int kW = 50;
 constexpr int kH = 70;
-constexpr double kBaseY = 64;  // the tower's foot in its cel
+constexpr double kBaseY = 64; // the tower's foot in its cel
 
 // Trim colour per level: wood, bronze, silver, gold, royal purple.
 Rgb Trim(int level)
@@ -208,8 +208,7 @@ void DrawAir(cairo_t* cr, int level, int frame)
     // Prongs holding the crystal.
     for (const int k : {-1, 1}) {
         cairo_move_to(cr, kW / 2.0 + k * (w / 2 - 2), top + 2);
-        cairo_curve_to(cr, kW / 2.0 + k * (w / 2 + 3), top - 5, kW / 2.0 + k * 6, top - 10, kW / 2.0 + k * 3,
-                       top - 14);
+        cairo_curve_to(cr, kW / 2.0 + k * (w / 2 + 3), top - 5, kW / 2.0 + k * 6, top - 10, kW / 2.0 + k * 3, top - 14);
         SetColor(cr, Darker(Trim(level), 0.4));
         cairo_set_line_width(cr, 2.6);
         cairo_stroke_preserve(cr);
@@ -371,10 +370,7 @@ void DrawTower(cairo_t* cr, Kind kind, int level, int frame)
     }
 }
 
-int RestFrame(Kind kind, int frames)
-{
-    return kind == Kind::Ground || kind == Kind::Brake ? frames - 1 : 0;
-}
+int RestFrame(Kind kind, int frames) { return kind == Kind::Ground || kind == Kind::Brake ? frames - 1 : 0; }
 
 // Construction: the tower rises out of a scaffold, one eighth per cel.
 void DrawConstruction(cairo_t* cr, Kind kind, int level, int frame, int towerFrames)
@@ -444,14 +440,14 @@ void RangeRing(cairo_t* cr, double size, bool red)
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 void AddTowers(Catalog& c)
 {
     struct KindInfo {
         Kind kind;
-        const char* towerName;    // IMAGE_<name>_TOWER_n
-        const char* upgradeName;  // IMAGE_<name>_UPGRADE_TOWER_n
+        const char* towerName;   // IMAGE_<name>_TOWER_n
+        const char* upgradeName; // IMAGE_<name>_UPGRADE_TOWER_n
         int frames;
     };
     const KindInfo kinds[] = {{Kind::Simple, "SIMPLE", "SIMPLE", 1},
@@ -529,7 +525,8 @@ void AddTowers(Catalog& c)
     } rings[] = {{"IMAGE_RADIUS175", 352}, {"IMAGE_RADIUS75", 152}, {"IMAGE_RADIUS80", 162}, {"IMAGE_RADIUS90", 182}};
     for (const auto& ring : rings) {
         const double size = ring.diameter;
-        c.Resource("Game", ring.id, ring.diameter, ring.diameter, 1, [=](cairo_t* cr, int) { RangeRing(cr, size, false); });
+        c.Resource("Game", ring.id, ring.diameter, ring.diameter, 1,
+                   [=](cairo_t* cr, int) { RangeRing(cr, size, false); });
         c.Resource("Game", std::string(ring.id) + "_RED", ring.diameter, ring.diameter, 1,
                    [=](cairo_t* cr, int) { RangeRing(cr, size, true); });
     }
@@ -585,4 +582,4 @@ void AddTowers(Catalog& c)
     c.Resource("Game", "IMAGE_ARROW_XL", 32, 32, 1, arrow(32));
 }
 
-}  // namespace imagegen
+} // namespace imagegen

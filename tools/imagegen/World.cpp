@@ -35,8 +35,7 @@ bool Overlaps(const AtlasRect& a, const AtlasRect& b)
 
 // Runs `draw` with the origin on the ground ring at (angle clockwise from the top, radius) and
 // "up" pointing away from the centre.
-template <typename F>
-void OnRing(cairo_t* cr, double angleDeg, double radius, F draw)
+template <typename F> void OnRing(cairo_t* cr, double angleDeg, double radius, F draw)
 {
     Saved s(cr);
     const double a = angleDeg * kPi / 180;
@@ -267,7 +266,7 @@ void Marker(cairo_t* cr, int number)
     Label(cr, std::to_string(number), 20, 20, 14, Hex(0xFFFFFF), Hex(0x102040), Align::Centre, true, 2);
 }
 
-}  // namespace
+} // namespace
 
 void AddWorld(Catalog& c, const GameData& data)
 {
@@ -295,4 +294,4 @@ void AddWorld(Catalog& c, const GameData& data)
     });
 }
 
-}  // namespace imagegen
+} // namespace imagegen

@@ -44,7 +44,7 @@ bool WritePng(const Picture& picture, const fs::path& outDir, std::string& error
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -2,9 +2,11 @@
 
 namespace mapc {
 
-std::string Diagnostic::ToString() const {
-  if (line > 0) return file + ":" + std::to_string(line) + ": " + message;
-  return file + ": " + message;
+std::string Diagnostic::ToString() const
+{
+    if (line > 0)
+        return file + ":" + std::to_string(line) + ": " + message;
+    return file + ": " + message;
 }
 
-}  // namespace mapc
+} // namespace mapc

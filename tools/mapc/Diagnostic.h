@@ -7,13 +7,13 @@ namespace mapc {
 
 // One complaint about a map source, pointing at the line that causes it (0 = the file as a whole).
 struct Diagnostic {
-  std::string file;
-  int line = 0;
-  std::string message;
+    std::string file;
+    int line = 0;
+    std::string message;
 
-  std::string ToString() const;
+    std::string ToString() const;
 };
 
 using Diagnostics = std::vector<Diagnostic>;
 
-}  // namespace mapc
+} // namespace mapc

@@ -16,4 +16,4 @@ constexpr int kMaxRows = 24;
 // appended to `errors`; returns false when there was any.
 bool CompileMap(const MapSource& source, CompiledMap& out, Diagnostics& errors);
 
-}  // namespace mapc
+} // namespace mapc

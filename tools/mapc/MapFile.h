@@ -13,4 +13,4 @@ bool CompileSourceFile(const std::string& sourcePath, CompiledMap& map, Diagnost
 // The same, then writes the map file (through a temporary name, so a failed run leaves no half file).
 bool CompileMapFile(const std::string& sourcePath, const std::string& outputPath, Diagnostics& errors);
 
-}  // namespace mapc
+} // namespace mapc

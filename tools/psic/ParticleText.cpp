@@ -20,18 +20,21 @@ struct Line {
     int number;
     std::vector<std::string> words;
 
-    [[noreturn]] void Fail(const std::string& why) const {
+    [[noreturn]] void Fail(const std::string& why) const
+    {
         throw ParticleTextError("line " + std::to_string(number) + ": " + why);
     }
 
-    void ExpectValues(std::size_t count) const {
+    void ExpectValues(std::size_t count) const
+    {
         if (words.size() - 1 != count)
             Fail("'" + words[0] + "' takes " + std::to_string(count) + " value(s), got " +
                  std::to_string(words.size() - 1));
     }
 
     // A number may end in "deg": degrees, stored as radians.
-    float Float(std::size_t i) const {
+    float Float(std::size_t i) const
+    {
         std::string word = words[i];
         const bool degrees = word.size() > 3 && word.ends_with("deg");
         if (degrees)
@@ -47,7 +50,8 @@ struct Line {
         return degrees ? static_cast<float>(value * kPi / 180.0) : plain;
     }
 
-    int32_t Int(std::size_t i) const {
+    int32_t Int(std::size_t i) const
+    {
         int32_t value = 0;
         const std::string& word = words[i];
         const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -56,7 +60,8 @@ struct Line {
         return value;
     }
 
-    std::vector<ParticlePoint> Points() const {
+    std::vector<ParticlePoint> Points() const
+    {
         if (words.size() < 3 || words.size() % 2 == 0)
             Fail("'" + words[0] + "' takes pairs of whole numbers x y");
         std::vector<ParticlePoint> points;
@@ -68,7 +73,8 @@ struct Line {
 
 using Setter = std::function<void(const Line&, ParticleDefinition&)>;
 
-Setter Floats(std::initializer_list<float ParticleParams::*> fields) {
+Setter Floats(std::initializer_list<float ParticleParams::*> fields)
+{
     std::vector<float ParticleParams::*> list(fields);
     return [list](const Line& line, ParticleDefinition& def) {
         line.ExpectValues(list.size());
@@ -77,7 +83,8 @@ Setter Floats(std::initializer_list<float ParticleParams::*> fields) {
     };
 }
 
-Setter Color(float (ParticleParams::*channels)[4]) {
+Setter Color(float (ParticleParams::*channels)[4])
+{
     return [channels](const Line& line, ParticleDefinition& def) {
         line.ExpectValues(4);
         for (int i = 0; i < 4; ++i)
@@ -85,14 +92,20 @@ Setter Color(float (ParticleParams::*channels)[4]) {
     };
 }
 
-const std::map<std::string, Setter>& Setters() {
+const std::map<std::string, Setter>& Setters()
+{
     static const std::map<std::string, Setter> setters = {
-        {"rate", [](const Line& line, ParticleDefinition& def) { line.ExpectValues(1); def.params.emissionRate = line.Int(1); }},
+        {"rate",
+         [](const Line& line, ParticleDefinition& def) {
+             line.ExpectValues(1);
+             def.params.emissionRate = line.Int(1);
+         }},
         {"lifetime", Floats({&ParticleParams::lifetime})},
         {"life", Floats({&ParticleParams::lifeMin, &ParticleParams::lifeMax})},
         {"direction", Floats({&ParticleParams::direction})},
         {"spread", Floats({&ParticleParams::spread})},
-        {"relative", [](const Line& line, ParticleDefinition& def) {
+        {"relative",
+         [](const Line& line, ParticleDefinition& def) {
              line.ExpectValues(1);
              def.params.relative = static_cast<uint8_t>(line.Int(1) != 0);
          }},
@@ -106,34 +119,44 @@ const std::map<std::string, Setter>& Setters() {
         {"color_end", Color(&ParticleParams::colorEnd)},
         {"color_variation", Floats({&ParticleParams::colorVariation})},
         {"alpha_variation", Floats({&ParticleParams::alphaVariation})},
-        {"additive", [](const Line& line, ParticleDefinition& def) {
+        {"additive",
+         [](const Line& line, ParticleDefinition& def) {
              line.ExpectValues(1);
              def.additive = static_cast<uint8_t>(line.Int(1) != 0);
          }},
-        {"position", [](const Line& line, ParticleDefinition& def) {
+        {"position",
+         [](const Line& line, ParticleDefinition& def) {
              line.ExpectValues(2);
              def.position = {line.Float(1), line.Float(2)};
          }},
-        {"image", [](const Line& line, ParticleDefinition& def) {
+        {"image",
+         [](const Line& line, ParticleDefinition& def) {
              line.ExpectValues(1);
              if (line.words[1].size() > ParticleDefinition::kMaxImageNameLength)
                  line.Fail("an image name holds at most 259 bytes");
              def.imageNames.push_back(line.words[1]);
          }},
-        {"clip", [](const Line& line, ParticleDefinition& def) {
+        {"clip",
+         [](const Line& line, ParticleDefinition& def) {
              const auto points = line.Points();
              def.clipPolygon.insert(def.clipPolygon.end(), points.begin(), points.end());
          }},
-        {"path", [](const Line& line, ParticleDefinition& def) {
+        {"path",
+         [](const Line& line, ParticleDefinition& def) {
              const auto points = line.Points();
              def.pathPoints.insert(def.pathPoints.end(), points.begin(), points.end());
          }},
-        {"path_mode", [](const Line& line, ParticleDefinition& def) { line.ExpectValues(1); def.pathMode = line.Int(1); }},
+        {"path_mode",
+         [](const Line& line, ParticleDefinition& def) {
+             line.ExpectValues(1);
+             def.pathMode = line.Int(1);
+         }},
     };
     return setters;
 }
 
-std::string FloatText(float value) {
+std::string FloatText(float value)
+{
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
@@ -141,7 +164,8 @@ std::string FloatText(float value) {
 
 } // namespace
 
-ParticleDefinition ParseParticleText(const std::string& text) {
+ParticleDefinition ParseParticleText(const std::string& text)
+{
     ParticleDefinition def;
     std::istringstream in(text);
     std::string raw;
@@ -164,7 +188,8 @@ ParticleDefinition ParseParticleText(const std::string& text) {
     return def;
 }
 
-std::string FormatParticleText(const ParticleDefinition& def) {
+std::string FormatParticleText(const ParticleDefinition& def)
+{
     const ParticleParams& p = def.params;
     std::ostringstream out;
     auto floats = [&](const char* key, std::initializer_list<float> values) {

@@ -12,7 +12,8 @@
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+bool ReadWholeFile(const std::string& path, std::string& out)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -21,7 +22,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 
 // Written under a temporary name and renamed, so that a failed run never leaves half a file.
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -36,7 +38,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     return !error;
 }
 
-int Usage() {
+int Usage()
+{
     std::cerr << "usage: psic INPUT.txt OUTPUT.psi\n"
                  "       psic --dump FILE.psi\n";
     return 2;
@@ -44,7 +47,8 @@ int Usage() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3)
         return Usage();
     const std::string first = argv[1];

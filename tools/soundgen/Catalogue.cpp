@@ -52,9 +52,12 @@ std::vector<Piece> Catalogue()
         Effect("SOUND_BUILD_END", BuildEnd, 0.6f),
         Effect("SOUND_CLICK1", Click1, 0.45f),
         Effect("SOUND_CLICK2", Click2, 0.5f),
-        Effect("SOUND_DEATH1", [] { return Death(1); }, 0.6f),
-        Effect("SOUND_DEATH2", [] { return Death(2); }, 0.6f),
-        Effect("SOUND_DEATH3", [] { return Death(3); }, 0.6f),
+        Effect(
+            "SOUND_DEATH1", [] { return Death(1); }, 0.6f),
+        Effect(
+            "SOUND_DEATH2", [] { return Death(2); }, 0.6f),
+        Effect(
+            "SOUND_DEATH3", [] { return Death(3); }, 0.6f),
         Effect("SOUND_FEATURE_DRAGON", FeatureDragon, 0.85f),
         Effect("SOUND_FEATURE_GUN", FeatureGun, 0.85f),
         Effect("SOUND_FEATURE_KNIGHT", FeatureKnight, 0.7f),
@@ -66,18 +69,30 @@ std::vector<Piece> Catalogue()
         Effect("SOUND_HELP", Help, 0.65f),
         Effect("SOUND_KILL", Kill, 0.7f),
         Effect("SOUND_SELL", Sell, 0.6f),
-        Effect("SOUND_SHOOT_AIR1", [] { return ShootAir(1); }, 0.45f),
-        Effect("SOUND_SHOOT_AIR2", [] { return ShootAir(2); }, 0.45f),
-        Effect("SOUND_SHOOT_AIR3", [] { return ShootAir(3); }, 0.45f),
-        Effect("SOUND_SHOOT_BRAKE1", [] { return ShootBrake(1); }, 0.45f),
-        Effect("SOUND_SHOOT_BRAKE2", [] { return ShootBrake(2); }, 0.45f),
-        Effect("SOUND_SHOOT_BRAKE3", [] { return ShootBrake(3); }, 0.45f),
-        Effect("SOUND_SHOOT_GROUND1", [] { return ShootGround(1); }, 0.6f),
-        Effect("SOUND_SHOOT_GROUND2", [] { return ShootGround(2); }, 0.6f),
-        Effect("SOUND_SHOOT_GROUND3", [] { return ShootGround(3); }, 0.6f),
-        Effect("SOUND_SHOOT_SIMPLE1", [] { return ShootSimple(1); }, 0.5f),
-        Effect("SOUND_SHOOT_SIMPLE2", [] { return ShootSimple(2); }, 0.5f),
-        Effect("SOUND_SHOOT_SIMPLE3", [] { return ShootSimple(3); }, 0.5f),
+        Effect(
+            "SOUND_SHOOT_AIR1", [] { return ShootAir(1); }, 0.45f),
+        Effect(
+            "SOUND_SHOOT_AIR2", [] { return ShootAir(2); }, 0.45f),
+        Effect(
+            "SOUND_SHOOT_AIR3", [] { return ShootAir(3); }, 0.45f),
+        Effect(
+            "SOUND_SHOOT_BRAKE1", [] { return ShootBrake(1); }, 0.45f),
+        Effect(
+            "SOUND_SHOOT_BRAKE2", [] { return ShootBrake(2); }, 0.45f),
+        Effect(
+            "SOUND_SHOOT_BRAKE3", [] { return ShootBrake(3); }, 0.45f),
+        Effect(
+            "SOUND_SHOOT_GROUND1", [] { return ShootGround(1); }, 0.6f),
+        Effect(
+            "SOUND_SHOOT_GROUND2", [] { return ShootGround(2); }, 0.6f),
+        Effect(
+            "SOUND_SHOOT_GROUND3", [] { return ShootGround(3); }, 0.6f),
+        Effect(
+            "SOUND_SHOOT_SIMPLE1", [] { return ShootSimple(1); }, 0.5f),
+        Effect(
+            "SOUND_SHOOT_SIMPLE2", [] { return ShootSimple(2); }, 0.5f),
+        Effect(
+            "SOUND_SHOOT_SIMPLE3", [] { return ShootSimple(3); }, 0.5f),
         Effect("SOUND_SLOWDOWN", Slowdown, 0.6f),
         Effect("SOUND_SLOWDOWN_END", SlowdownEnd, 0.55f),
         Effect("SOUND_SPEED_UP_HERO", SpeedUpHero, 0.5f, Ending::Loop),

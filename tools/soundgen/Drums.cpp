@@ -143,15 +143,20 @@ Signal Cymbal(double decay, Noise& noise)
     auto body = Biquad::BandPass(6500.0, 0.7);
     StrikeEnvelope envelope(0.002, decay);
     for (float& sample : out.samples)
-        sample = static_cast<float>(envelope.Next() * (0.5 * body.Process(ring.Next()) + 0.7 * air.Process(noise.White())));
+        sample =
+            static_cast<float>(envelope.Next() * (0.5 * body.Process(ring.Next()) + 0.7 * air.Process(noise.White())));
     FadeEdges(out, 0.0, 0.05);
     return out;
 }
 
 Signal Timpani(double frequency, double decay, Noise& noise)
 {
-    Signal out = Modal(frequency, {{1.0, 1.0, decay}, {1.504, 0.5, decay * 0.7}, {1.742, 0.3, decay * 0.5},
-                                   {2.0, 0.25, decay * 0.4}, {2.245, 0.15, decay * 0.3}},
+    Signal out = Modal(frequency,
+                       {{1.0, 1.0, decay},
+                        {1.504, 0.5, decay * 0.7},
+                        {1.742, 0.3, decay * 0.5},
+                        {2.0, 0.25, decay * 0.4},
+                        {2.245, 0.15, decay * 0.3}},
                        decay * 4.0, 0.003);
     auto mallet = Biquad::LowPass(900.0);
     for (std::size_t i = 0; i < out.samples.size(); ++i)

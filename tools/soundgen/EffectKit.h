@@ -15,8 +15,7 @@ namespace soundgen {
 using Wave = Oscillator::Wave;
 
 // `seconds` of mono, one sample per call of `sampleAt(t)`; the callable may keep state.
-template <typename SampleAt>
-Signal Render(double seconds, SampleAt&& sampleAt)
+template <typename SampleAt> Signal Render(double seconds, SampleAt&& sampleAt)
 {
     Signal out = Signal::Mono(seconds);
     for (std::size_t i = 0; i < out.samples.size(); ++i)

@@ -17,7 +17,8 @@ Signal TapeGlide(double seconds, double fromRatio, double toRatio, double cutoff
         const double ratio = fromRatio * std::pow(toRatio / fromRatio, progress);
         if (frame++ % 16 == 0)
             tone.Set(cutoffFrom * std::pow(cutoffTo / cutoffFrom, progress), 0.9);
-        const double chord = root.Next(220.0 * ratio) + 0.6 * fifth.Next(330.0 * ratio) + 0.4 * octave.Next(440.0 * ratio);
+        const double chord =
+            root.Next(220.0 * ratio) + 0.6 * fifth.Next(330.0 * ratio) + 0.4 * octave.Next(440.0 * ratio);
         return Strike(t, 0.02, seconds * 0.5) * tone.LowPass(static_cast<float>(chord));
     });
 }
@@ -55,7 +56,8 @@ Signal BonusDrop()
 Signal BonusDropInInventory()
 {
     Oscillator pop(Wave::Sine);
-    Signal out = Render(0.45, [&](double t) { return Strike(t, 0.002, 0.025) * pop.Next(Glide(t, 900.0, 300.0, 0.02)); });
+    Signal out =
+        Render(0.45, [&](double t) { return Strike(t, 0.002, 0.025) * pop.Next(Glide(t, 900.0, 300.0, 0.02)); });
     Add(out, Chime({84.0, 91.0}, 0.08, 0.2, 0.38), 0.04, 0.8f);
     return out;
 }
@@ -92,10 +94,16 @@ Signal SpeedUpHero()
 }
 
 // Towers quickened: a fast arpeggio racing up.
-Signal SpeedUpTowers() { return Rush({72.0, 76.0, 79.0, 84.0, 88.0, 91.0}, 500.0, 6000.0, 0.8, SeedFromName("speed_up_towers")); }
+Signal SpeedUpTowers()
+{
+    return Rush({72.0, 76.0, 79.0, 84.0, 88.0, 91.0}, 500.0, 6000.0, 0.8, SeedFromName("speed_up_towers"));
+}
 
 // The quickening ends: the arpeggio runs back down.
-Signal SpeedUpTowersEnding() { return Rush({91.0, 88.0, 84.0, 79.0}, 5000.0, 700.0, 0.6, SeedFromName("speed_up_towers_ending")); }
+Signal SpeedUpTowersEnding()
+{
+    return Rush({91.0, 88.0, 84.0, 79.0}, 5000.0, 700.0, 0.6, SeedFromName("speed_up_towers_ending"));
+}
 
 // Towers strengthened: a swelling low brass chord over a rising sub.
 Signal StrengthUpTowers()
@@ -105,7 +113,8 @@ Signal StrengthUpTowers()
     for (const double note : {48.0, 55.0, 60.0, 64.0})
         Add(out, Brass()(MidiToHz(note), 0.55, noise), 0.0, 0.45f);
     Oscillator sub(Wave::Sine);
-    const Signal rise = Render(0.9, [&](double t) { return Strike(t, 0.3, 0.25) * sub.Next(55.0 * std::pow(2.0, t / 0.6)); });
+    const Signal rise =
+        Render(0.9, [&](double t) { return Strike(t, 0.3, 0.25) * sub.Next(55.0 * std::pow(2.0, t / 0.6)); });
     Add(out, rise, 0.0, 0.7f);
     Add(out, Chime({84.0, 91.0}, 0.0, 0.25, 0.5), 0.42, 0.5f);
     return out;
@@ -139,8 +148,8 @@ Signal Storm()
         for (const double at : {0.0, 0.035, 0.07, 0.12})
             flashes += Strike(t - at, 0.0005, 0.012);
         const double crackle = flashes * crack.Process(noise.White());
-        const double roll = Strike(t, 0.06, 0.45) * rumble.LowPass(noise.White())
-                            * (0.6 + 8.0 * std::fabs(swell.Process(noise.White())));
+        const double roll = Strike(t, 0.06, 0.45) * rumble.LowPass(noise.White()) *
+                            (0.6 + 8.0 * std::fabs(swell.Process(noise.White())));
         return 0.6 * crackle + 2.2 * roll;
     });
 }

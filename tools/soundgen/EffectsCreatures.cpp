@@ -18,12 +18,14 @@ Signal Death(int variant)
     const double length = kLength[v];
     Signal out = Voice(
         length, kFormant[v], kFormant[v] * 2.6,
-        [&](double t) { return Glide(t, kPitch[v], kPitch[v] * 0.35, length * 0.5) * (1.0 + 0.06 * wobble.Next(28.0)); },
+        [&](double t) {
+            return Glide(t, kPitch[v], kPitch[v] * 0.35, length * 0.5) * (1.0 + 0.06 * wobble.Next(28.0));
+        },
         [&](double t) { return Strike(t, 0.01, length * 0.35); });
     auto splat = Biquad::LowPass(1400.0);
     for (std::size_t i = 0; i < out.samples.size(); ++i)
-        out.samples[i] += static_cast<float>(0.5 * Strike(static_cast<double>(i) / kSampleRate, 0.001, 0.04))
-                          * splat.Process(noise.White());
+        out.samples[i] += static_cast<float>(0.5 * Strike(static_cast<double>(i) / kSampleRate, 0.001, 0.04)) *
+                          splat.Process(noise.White());
     return out;
 }
 
@@ -32,7 +34,8 @@ Signal Help()
 {
     const Curve pitch({{0.0, 340.0}, {0.11, 390.0}, {0.16, 430.0}, {0.3, 470.0}, {0.42, 360.0}});
     const Curve level({{0.0, 0.0}, {0.02, 1.0}, {0.1, 0.8}, {0.13, 0.15}, {0.16, 1.0}, {0.33, 0.8}, {0.44, 0.0}});
-    return Voice(0.46, 550.0, 1900.0, [&](double t) { return pitch.At(t); }, [&](double t) { return level.At(t); });
+    return Voice(
+        0.46, 550.0, 1900.0, [&](double t) { return pitch.At(t); }, [&](double t) { return level.At(t); });
 }
 
 // A villager caught: a low, dull blow and a falling sigh.

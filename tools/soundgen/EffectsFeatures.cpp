@@ -95,7 +95,8 @@ Signal FeatureScare()
         1.1, 320.0, 800.0,
         [&](double t) { return Glide(t, 190.0, 115.0, 0.5) * std::pow(2.0, 0.09 * wobble.Next(6.0)); },
         [](double t) { return Strike(t, 0.12, 0.35); });
-    Signal ghost = Render(1.0, [&](double t) { return Strike(t, 0.2, 0.3) * whistle.Next(Glide(t, 760.0, 380.0, 0.5)); });
+    Signal ghost =
+        Render(1.0, [&](double t) { return Strike(t, 0.2, 0.3) * whistle.Next(Glide(t, 760.0, 380.0, 0.5)); });
     Add(out, ghost, 0.05, 0.25f);
     return out;
 }

@@ -10,8 +10,8 @@ Signal Click1()
     Signal out = Modal(1900.0, {{1.0, 1.0, 0.009}, {2.3, 0.45, 0.005}, {3.9, 0.2, 0.003}}, 0.11, 0.0003);
     auto snap = Biquad::HighPass(3000.0);
     for (std::size_t i = 0; i < out.samples.size(); ++i)
-        out.samples[i] += static_cast<float>(0.4 * Strike(static_cast<double>(i) / kSampleRate, 0.0002, 0.002))
-                          * snap.Process(noise.White());
+        out.samples[i] += static_cast<float>(0.4 * Strike(static_cast<double>(i) / kSampleRate, 0.0002, 0.002)) *
+                          snap.Process(noise.White());
     return out;
 }
 
@@ -30,8 +30,8 @@ Signal Alarm()
 {
     Oscillator low(Wave::Square), high(Wave::Square);
     auto tone = Biquad::LowPass(2400.0);
-    const Curve gate({{0.0, 0.0}, {0.005, 1.0}, {0.12, 1.0}, {0.13, 0.0}, {0.18, 0.0}, {0.185, 1.0}, {0.31, 1.0},
-                      {0.33, 0.0}});
+    const Curve gate(
+        {{0.0, 0.0}, {0.005, 1.0}, {0.12, 1.0}, {0.13, 0.0}, {0.18, 0.0}, {0.185, 1.0}, {0.31, 1.0}, {0.33, 0.0}});
     return Render(0.36, [&](double t) { return gate.At(t) * 0.5 * tone.Process(low.Next(311.0) + high.Next(330.0)); });
 }
 
@@ -42,8 +42,8 @@ Signal Sell()
     constexpr double kTimes[] = {0.0, 0.055, 0.1, 0.17, 0.24};
     constexpr double kPitches[] = {2650.0, 3100.0, 2400.0, 2900.0, 3350.0};
     for (std::size_t i = 0; i < 5; ++i) {
-        const Signal coin = Modal(kPitches[i], {{1.0, 0.7, 0.09}, {1.47, 0.5, 0.07}, {2.09, 0.4, 0.05}, {2.56, 0.3, 0.04}},
-                                  0.35, 0.0003);
+        const Signal coin = Modal(
+            kPitches[i], {{1.0, 0.7, 0.09}, {1.47, 0.5, 0.07}, {2.09, 0.4, 0.05}, {2.56, 0.3, 0.04}}, 0.35, 0.0003);
         Add(out, coin, kTimes[i], i == 0 ? 1.0f : 0.7f);
     }
     return out;

@@ -71,9 +71,9 @@ Signal ShootBrake(int variant)
     constexpr std::array<double, 3> kPitch = {1480.0, 1660.0, 1320.0};
     Noise noise = NoiseFor("shoot_brake", variant);
     const double pitch = kPitch[Index(variant)];
-    Signal out = Modal(pitch, {{1.0, 0.6, 0.07}, {1.34, 0.45, 0.06}, {1.93, 0.35, 0.05}, {2.61, 0.3, 0.04},
-                               {3.7, 0.2, 0.03}},
-                       0.28, 0.004);
+    Signal out =
+        Modal(pitch, {{1.0, 0.6, 0.07}, {1.34, 0.45, 0.06}, {1.93, 0.35, 0.05}, {2.61, 0.3, 0.04}, {3.7, 0.2, 0.03}},
+              0.28, 0.004);
     Add(out, Whoosh(0.26, 7000.0, 3500.0, 0.8, 0.02, 0.06, noise), 0.0, 0.9f);
     Add(out, Modal(pitch * 2.02, {{1.0, 0.3, 0.04}, {1.5, 0.2, 0.03}}, 0.2, 0.002), 0.04);
     return out;

@@ -93,10 +93,7 @@ private:
 };
 
 // Exponential glide from `from` to `to` with time constant `tau`.
-inline double Glide(double t, double from, double to, double tau)
-{
-    return to + (from - to) * std::exp(-t / tau);
-}
+inline double Glide(double t, double from, double to, double tau) { return to + (from - to) * std::exp(-t / tau); }
 
 inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 

@@ -30,6 +30,6 @@ Instrument ShakerEgg();
 Instrument TomDrum(double decay = 0.18); // tuned by the note
 Instrument WoodBlock();                  // tuned by the note
 Instrument CrashCymbal();
-Instrument TimpaniDrum();                // tuned by the note
+Instrument TimpaniDrum(); // tuned by the note
 
 } // namespace soundgen

@@ -12,7 +12,9 @@ public:
     enum class Wave { Sine, Triangle, Saw, Square, Pulse };
 
     explicit Oscillator(Wave wave, double phase = 0.0, double pulseWidth = 0.5)
-        : wave_(wave), phase_(phase), pulseWidth_(pulseWidth) {}
+        : wave_(wave), phase_(phase), pulseWidth_(pulseWidth)
+    {
+    }
 
     // One sample at `frequency` Hz, then the phase advances.
     float Next(double frequency);

@@ -12,7 +12,9 @@ namespace {
 class Comb {
 public:
     Comb(std::size_t length, double feedback, double damping)
-        : buffer_(length, 0.0f), feedback_(feedback), damping_(damping) {}
+        : buffer_(length, 0.0f), feedback_(feedback), damping_(damping)
+    {
+    }
 
     float Process(float x)
     {

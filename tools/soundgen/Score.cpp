@@ -61,8 +61,7 @@ double ParseBeats(std::string_view text, std::string_view token)
 // Pitch class of "C", "F#", "Bb" ...; `length` receives the characters used.
 int ParsePitchClass(std::string_view text, std::size_t& length, std::string_view token)
 {
-    static const std::map<char, int> kNatural = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                                 {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> kNatural = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
     if (text.empty() || !kNatural.contains(text[0]))
         Malformed("bad note name in", token);
     int pitchClass = kNatural.at(text[0]);
@@ -87,9 +86,9 @@ std::string_view SplitLength(std::string_view token, double& beats)
 std::vector<int> Quality(std::string_view name, std::string_view token)
 {
     static const std::map<std::string_view, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},        {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},   {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}}, {"6", {0, 4, 7, 9}},     {"m6", {0, 3, 7, 9}},   {"sus2", {0, 2, 7}},
-        {"sus4", {0, 5, 7}},    {"dim", {0, 3, 6}},      {"aug", {0, 4, 8}},     {"add9", {0, 4, 7, 14}}};
+        {"", {0, 4, 7}},         {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}}, {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}}, {"sus2", {0, 2, 7}},
+        {"sus4", {0, 5, 7}},     {"dim", {0, 3, 6}},  {"aug", {0, 4, 8}},   {"add9", {0, 4, 7, 14}}};
     const auto found = kQualities.find(name);
     if (found == kQualities.end())
         Malformed("unknown chord quality in", token);
@@ -164,7 +163,9 @@ std::vector<Note> Melody(std::string_view text, double startBeat, float velocity
                 Malformed("bad octave in", token);
             const int pitch = 12 * (name[used] - '0' + 1) + pitchClass;
             // A note spelled Cb or B# belongs to the neighbouring octave.
-            const int correction = (name[0] == 'C' && pitchClass == 11) ? -12 : (name[0] == 'B' && pitchClass == 0) ? 12 : 0;
+            const int correction = (name[0] == 'C' && pitchClass == 11)  ? -12
+                                   : (name[0] == 'B' && pitchClass == 0) ? 12
+                                                                         : 0;
             notes.push_back({beat, beats, pitch + correction, accent ? std::min(1.0f, velocity * 1.25f) : velocity});
         }
         beat += beats;
@@ -241,8 +242,8 @@ std::vector<Note> Arpeggio(const std::vector<Chord>& chords, std::string_view pa
     return notes;
 }
 
-std::vector<Note> Stabs(const std::vector<Chord>& chords, std::string_view rhythm, double step, int lowest,
-                        int voices, double length, float velocity)
+std::vector<Note> Stabs(const std::vector<Chord>& chords, std::string_view rhythm, double step, int lowest, int voices,
+                        double length, float velocity)
 {
     std::string steps;
     for (const char c : rhythm)
@@ -260,7 +261,8 @@ std::vector<Note> Stabs(const std::vector<Chord>& chords, std::string_view rhyth
             double held = length;
             if (held <= 0.0) {
                 held = step;
-                for (std::size_t j = i + 1; beat + held < end - 1e-9 && HitVelocity(steps[j % steps.size()]) == 0.0f; ++j)
+                for (std::size_t j = i + 1; beat + held < end - 1e-9 && HitVelocity(steps[j % steps.size()]) == 0.0f;
+                     ++j)
                     held += step;
             }
             for (const int pitch : voicing)
@@ -287,10 +289,7 @@ std::vector<Note> Hits(std::string_view pattern, double startBeat, double step, 
     return notes;
 }
 
-void Append(std::vector<Note>& to, const std::vector<Note>& notes)
-{
-    to.insert(to.end(), notes.begin(), notes.end());
-}
+void Append(std::vector<Note>& to, const std::vector<Note>& notes) { to.insert(to.end(), notes.begin(), notes.end()); }
 
 std::vector<Chord> Joined(std::initializer_list<std::vector<Chord>> parts)
 {

@@ -46,8 +46,8 @@ std::vector<Note> Arpeggio(const std::vector<Chord>& chords, std::string_view pa
 
 // Whole chords on the hits of `rhythm` (as for Hits), each `length` beats (0: up to the next hit
 // or the chord's end).
-std::vector<Note> Stabs(const std::vector<Chord>& chords, std::string_view rhythm, double step, int lowest,
-                        int voices, double length, float velocity = 0.6f);
+std::vector<Note> Stabs(const std::vector<Chord>& chords, std::string_view rhythm, double step, int lowest, int voices,
+                        double length, float velocity = 0.6f);
 
 // Percussion hits, one character per `step` beats: 'X' accent, 'x' normal, 'o' ghost, '-' none
 // (spaces and '|' are skipped); the pattern is played `repeats` times in a row.

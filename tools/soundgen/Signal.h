@@ -8,10 +8,7 @@ namespace soundgen {
 
 inline constexpr int kSampleRate = 44100;
 
-inline std::size_t ToFrames(double seconds)
-{
-    return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
-}
+inline std::size_t ToFrames(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kSampleRate)); }
 
 // Float samples, interleaved when there is more than one channel; full scale is 1.0.
 struct Signal {

@@ -19,8 +19,9 @@ constexpr double kTailSeconds = 6.0;
 Signal FoldToLoop(const Signal& signal, std::size_t loopFrames)
 {
     const auto channels = static_cast<std::size_t>(signal.channels);
-    Signal loop{signal.channels, std::vector<float>(signal.samples.begin(),
-                                                    signal.samples.begin() + static_cast<std::ptrdiff_t>(loopFrames * channels))};
+    Signal loop{signal.channels,
+                std::vector<float>(signal.samples.begin(),
+                                   signal.samples.begin() + static_cast<std::ptrdiff_t>(loopFrames * channels))};
     for (std::size_t i = loopFrames * channels; i < signal.samples.size(); ++i)
         loop.samples[i % (loopFrames * channels)] += signal.samples[i];
     return loop;
@@ -28,14 +29,14 @@ Signal FoldToLoop(const Signal& signal, std::size_t loopFrames)
 
 // Runs an effect over two passes of a circular signal and keeps the second, so that the
 // effect's state at the start is what the end of the loop leaves behind.
-template <typename Effect>
-Signal Circular(const Signal& loop, Effect&& effect)
+template <typename Effect> Signal Circular(const Signal& loop, Effect&& effect)
 {
     Signal twice{loop.channels, loop.samples};
     twice.samples.insert(twice.samples.end(), loop.samples.begin(), loop.samples.end());
     const Signal wet = effect(twice);
-    return Signal{loop.channels, std::vector<float>(wet.samples.begin() + static_cast<std::ptrdiff_t>(loop.samples.size()),
-                                                    wet.samples.end())};
+    return Signal{
+        loop.channels,
+        std::vector<float>(wet.samples.begin() + static_cast<std::ptrdiff_t>(loop.samples.size()), wet.samples.end())};
 }
 
 double StartBeat(const Song& song, double beat)
@@ -63,8 +64,10 @@ Signal RenderSong(const Song& song)
             const double start = StartBeat(song, note.beat) * song.SecondsPerBeat();
             const std::size_t at = ToFrames(start);
             if (at >= loopFrames)
-                throw std::logic_error(song.name + ": a note starts after the end of the song, at beat " + std::to_string(note.beat));
-            const Signal voice = track.instrument(MidiToHz(note.pitch), note.beats * track.legato * song.SecondsPerBeat(), noise);
+                throw std::logic_error(song.name + ": a note starts after the end of the song, at beat " +
+                                       std::to_string(note.beat));
+            const Signal voice =
+                track.instrument(MidiToHz(note.pitch), note.beats * track.legato * song.SecondsPerBeat(), noise);
             const auto velocity = static_cast<float>(note.velocity * (1.0 + track.humanize * noise.White()));
             const std::size_t count = std::min(voice.Frames(), frames - at);
             for (std::size_t i = 0; i < count; ++i) {
@@ -79,8 +82,8 @@ Signal RenderSong(const Song& song)
     }
 
     Signal mix = FoldToLoop(dry, loopFrames);
-    const Signal roomWet = Circular(FoldToLoop(roomSend, loopFrames),
-                                 [&song](const Signal& s) { return Reverberate(s, song.room); });
+    const Signal roomWet =
+        Circular(FoldToLoop(roomSend, loopFrames), [&song](const Signal& s) { return Reverberate(s, song.room); });
     const Signal echoWet = Circular(FoldToLoop(echoSend, loopFrames), [&song](const Signal& s) {
         return Echo(s, song.echoBeats * song.SecondsPerBeat(), song.echoFeedback, 5000.0);
     });

@@ -28,8 +28,9 @@ Song AlarmSong()
     Track& ostinato = song.AddTrack(StringsStaccato(), 0.27f, -0.3f, 0.3f);
     ostinato.notes = Stabs(all, "XxxXxxXx", 0.5, 48, 3, 0.4, 0.7f);
 
-    const std::string_view call = "C5:1.5 G4:.5 C5:1 Eb5:1 | D5:1.5 C5:.5 G4:2 | Ab4:1 C5:1 Eb5:1.5 D5:.5 | D5:2 B4:2 |"
-                                  "C5:1.5 G4:.5 C5:1 G5:1 | F5:1 Eb5:1 D5:1 C5:1 | Db5:1.5 F5:.5 Ab5:2 | G5:2 F5:1 D5:1 |";
+    const std::string_view call =
+        "C5:1.5 G4:.5 C5:1 Eb5:1 | D5:1.5 C5:.5 G4:2 | Ab4:1 C5:1 Eb5:1.5 D5:.5 | D5:2 B4:2 |"
+        "C5:1.5 G4:.5 C5:1 G5:1 | F5:1 Eb5:1 D5:1 C5:1 | Db5:1.5 F5:.5 Ab5:2 | G5:2 F5:1 D5:1 |";
     Track& brass = song.AddTrack(Brass(), 0.25f, 0.15f, 0.3f);
     brass.notes = Melody(call, 0, 0.85f);
     Append(brass.notes, Melody(call, 64, 0.85f));

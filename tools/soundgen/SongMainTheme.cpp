@@ -38,8 +38,9 @@ Song MainThemeSong()
     bass.notes = BassLine(Joined({verse, reprise, outro}), "R:2 5:2", 2, 0.7f);
     Append(bass.notes, BassLine(bridge, "R:1.5 R:.5 5:1 8:1", 2, 0.75f));
 
-    const std::string_view tune = "F#5:1 A5:1 D6:1.5 C#6:.5 | B5:1 A5:1 E5:2 | D5:1 F#5:1 B5:1.5 A5:.5 | A5:1 F#5:1 C#5:2 |"
-                                  "B4:1 D5:1 G5:1.5 F#5:.5 | F#5:1 E5:.5 D5:.5 A5:2 |";
+    const std::string_view tune =
+        "F#5:1 A5:1 D6:1.5 C#6:.5 | B5:1 A5:1 E5:2 | D5:1 F#5:1 B5:1.5 A5:.5 | A5:1 F#5:1 C#5:2 |"
+        "B4:1 D5:1 G5:1.5 F#5:.5 | F#5:1 E5:.5 D5:.5 A5:2 |";
     Track& flute = song.AddTrack(Flute(), 0.42f, 0.05f, 0.35f);
     flute.echo = 0.12f;
     flute.notes = Melody(tune, 16);

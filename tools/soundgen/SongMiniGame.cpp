@@ -42,9 +42,10 @@ Song MiniGameSong()
                               "C6:1 Bb5:1 G5:1 E5:1 |",
                               96, 0.8f));
 
-    const auto song2 = Melody("D6:1.5 C6:.5 Bb5:1 F5:1 | E5:1.5 G5:.5 C6:2 | C6:1 A5:1 E5:1 A5:1 | F5:1.5 E5:.5 D5:2 |"
-                              "Bb5:1 D6:1 G5:1 Bb5:1 | C6:1 Bb5:.5 A5:.5 G5:2 | A5:1 C6:1 F6:1 C6:1 | Bb5:1 G5:1 E5:1 C5:1 |",
-                              32, 0.85f);
+    const auto song2 =
+        Melody("D6:1.5 C6:.5 Bb5:1 F5:1 | E5:1.5 G5:.5 C6:2 | C6:1 A5:1 E5:1 A5:1 | F5:1.5 E5:.5 D5:2 |"
+               "Bb5:1 D6:1 G5:1 Bb5:1 | C6:1 Bb5:.5 A5:.5 G5:2 | A5:1 C6:1 F6:1 C6:1 | Bb5:1 G5:1 E5:1 C5:1 |",
+               32, 0.85f);
     Track& marimba = song.AddTrack(Marimba(), 0.3f, 0.25f, 0.3f);
     marimba.notes = song2;
     Append(marimba.notes, Melody("r:4 | r:2 D6:.5 Bb5:.5 F5:.5 D5:.5 | r:4 | r:2 C6:.5 G5:.5 E5:.5 C5:.5 |", 96, 0.9f));

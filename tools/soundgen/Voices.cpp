@@ -40,8 +40,8 @@ Signal Pluck(double frequency, double gate, double decay, double brightness, Noi
     const auto past = [&y](std::size_t n, std::size_t back) { return n >= back ? y[n - back] : 0.0f; };
     for (std::size_t n = 0; n < frames; ++n) {
         const double gain = n < gateFrames ? heldGain : dampedGain;
-        const double feedback = 0.5 * (1.0 - fraction) * past(n, whole) + 0.5 * past(n, whole + 1)
-                                + 0.5 * fraction * past(n, whole + 2);
+        const double feedback =
+            0.5 * (1.0 - fraction) * past(n, whole) + 0.5 * past(n, whole + 1) + 0.5 * fraction * past(n, whole + 2);
         const double input = n < excitation ? burst[n] : 0.0;
         y[n] = static_cast<float>(input + gain * feedback);
     }
@@ -123,8 +123,8 @@ Signal Analog(const AnalogPatch& patch, double frequency, double gate, Noise& no
             sample += static_cast<float>(patch.breath) * breathBand.BandPass(noise.White());
 
         if (i % 16 == 0) {
-            const double cutoff = patch.cutoff + patch.keyTracking * f
-                                  + patch.cutoffEnvelope * std::exp(-t / patch.cutoffDecay);
+            const double cutoff =
+                patch.cutoff + patch.keyTracking * f + patch.cutoffEnvelope * std::exp(-t / patch.cutoffDecay);
             filter.Set(cutoff, patch.resonance);
         }
         out.samples[i] = filter.LowPass(sample) * static_cast<float>(patch.amp.Level(t, gate));

@@ -33,18 +33,18 @@ struct AnalogPatch {
     int unison = 1;
     double detuneCents = 0.0;
     double pulseWidth = 0.5;
-    double subOctave = 0.0;        // gain of a square one octave down
-    double cutoff = 2000.0;        // Hz, before the envelope and key tracking
-    double cutoffEnvelope = 0.0;   // Hz added at the start of the note
-    double cutoffDecay = 0.2;      // 1/e time of that addition
-    double keyTracking = 0.0;      // times the note's frequency, added to the cutoff
+    double subOctave = 0.0;      // gain of a square one octave down
+    double cutoff = 2000.0;      // Hz, before the envelope and key tracking
+    double cutoffEnvelope = 0.0; // Hz added at the start of the note
+    double cutoffDecay = 0.2;    // 1/e time of that addition
+    double keyTracking = 0.0;    // times the note's frequency, added to the cutoff
     double resonance = 0.7;
     Adsr amp;
-    double vibratoDepth = 0.0;     // semitones
+    double vibratoDepth = 0.0; // semitones
     double vibratoRate = 5.5;
     double vibratoDelay = 0.25;
-    double scoop = 0.0;            // semitones below the note at its start
-    double breath = 0.0;           // band-passed noise at the pitch, for winds
+    double scoop = 0.0;  // semitones below the note at its start
+    double breath = 0.0; // band-passed noise at the pitch, for winds
 };
 
 Signal Analog(const AnalogPatch& patch, double frequency, double gate, Noise& noise);
