@@ -151,4 +151,9 @@ void Board::DrawFade(Graphics* g)
     g->SetColor(gColorWhite);
 }
 
+void Board::RunTransition() {}
+void Board::EndLevel() {}
+void Board::DrawFinalStory(Graphics*) {}
+void Board::RequestGameEnd() {}
+
 } // namespace Sexy

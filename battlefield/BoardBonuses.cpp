@@ -1,0 +1,16 @@
+// Bonuses: drops from killed monsters, fetching them home, the inventory and the timed
+// effects spent from the bonus bar.
+
+#include "battlefield/Board.h"
+
+namespace Sexy {
+
+void Board::UpdateTimedBonuses(uint32_t) {}
+void Board::UpdateBonusDrops() {}
+void Board::DrawLyingBonuses(Graphics*) {}
+void Board::DrawBonusDrops(Graphics*) {}
+void Board::DrawBonusDropInCell(Graphics*, int) {}
+// Until bonuses can drop, a monster killed by a bonus is rewarded like one killed by a tower.
+bool Board::DropBonus(int monsterIndex) { return ResolveMonsterDeath(monsterIndex); }
+
+} // namespace Sexy
