@@ -59,6 +59,8 @@ struct DisplaySettings {
     // Window position; -1 centres.
     int x = -1;
     int y = -1;
+    // Cel 0 becomes the window's icon; none keeps the system's.
+    std::shared_ptr<const MemoryImage> icon;
 };
 
 // The window, its events and the presented frame. Every call comes from the main thread.

@@ -114,6 +114,8 @@ void SexyAppBase::InitApp()
     display.vsync = waitForVSync;
     display.x = preferredX;
     display.y = preferredY;
+    // Stands in for the icon a Windows program carries in its executable.
+    display.icon = ImageLib::LoadImage("media/images/icon");
     backend = CreateBackend(options.headless || HeadlessRequestedByEnvironment());
     if (!backend->Open(display)) {
         std::cerr << "Cannot open the window; running without one.\n";

@@ -77,7 +77,8 @@ void TitleScreen::Draw(Graphics* g)
 
     if (Font* font = app->font12.get()) {
         g->SetFont(font);
-        g->SetColor(Color(255, 255, 0));
+        // The gold of the title lettering.
+        g->SetColor(Color(255, 208, 64));
         g->DrawString(app->productVersion, width - font->MeasureString(app->productVersion) - kVersionMargin,
                       height - kVersionMargin);
     }

@@ -31,8 +31,8 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// Cel 0 of the image, un-premultiplied, as an SDL colour cursor.
-std::unique_ptr<SDL_Cursor, CursorDeleter> MakeImageCursor(const Image& image, int hotX, int hotY)
+// Cel 0 of the image, un-premultiplied, as an SDL surface.
+std::unique_ptr<SDL_Surface, SurfaceDeleter> MakeSurface(const Image& image)
 {
     const Rect cel = image.GetFrameRect(0);
     if (cel.IsEmpty())
@@ -51,6 +51,14 @@ std::unique_ptr<SDL_Cursor, CursorDeleter> MakeImageCursor(const Image& image, i
                         (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
         }
     }
+    return surface;
+}
+
+std::unique_ptr<SDL_Cursor, CursorDeleter> MakeImageCursor(const Image& image, int hotX, int hotY)
+{
+    const auto surface = MakeSurface(image);
+    if (!surface)
+        return nullptr;
     return std::unique_ptr<SDL_Cursor, CursorDeleter>(SDL_CreateColorCursor(surface.get(), hotX, hotY));
 }
 
@@ -91,6 +99,10 @@ public:
         if (!window) {
             std::cerr << "SDL_CreateWindow failed: " << SDL_GetError() << "\n";
             return false;
+        }
+        if (settings.icon) {
+            if (const auto icon = MakeSurface(*settings.icon))
+                SDL_SetWindowIcon(window.get(), icon.get());
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         renderer.reset(SDL_CreateRenderer(window.get(), -1,

@@ -4,6 +4,7 @@
 #include "app/ResourceIds.h"
 #include "framework/Clock.h"
 #include "framework/HeadlessDriver.h"
+#include "framework/backend/HeadlessBackend.h"
 #include "framework/ImageLib.h"
 #include "framework/KeyCodes.h"
 #include "framework/MemoryImage.h"
@@ -74,6 +75,16 @@ TEST_F(TitleScreenRun, InputBeforeLoadingIsDoneDoesNothing)
     EXPECT_NE(app->titleScreen, nullptr);
     EXPECT_EQ(app->totalResourceCount, 248);
     EXPECT_EQ(app->productVersion, "1.000.00001");
+}
+
+TEST_F(TitleScreenRun, TheWindowCarriesTheGameIcon)
+{
+    const std::shared_ptr<const MemoryImage> icon = driver->GetBackend()->GetDisplay().icon;
+    ASSERT_NE(icon, nullptr) << "media/images/icon was not handed to the window";
+    EXPECT_EQ(icon->GetWidth(), 64);
+    EXPECT_EQ(icon->GetHeight(), 64);
+    EXPECT_EQ(icon->GetPixel(32, 40).a, 255) << "the shield is opaque";
+    EXPECT_EQ(icon->GetPixel(1, 62).a, 0) << "the corners are see-through";
 }
 
 TEST_F(TitleScreenRun, FullBarVersionAndLinkOnceLoaded)

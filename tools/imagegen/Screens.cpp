@@ -343,6 +343,51 @@ void AddScreens(Catalog& c, const GameData& data)
                   false, 0);
         });
 
+    // The window's icon: the village's watchtower on a shield, readable at 16 px as at 64.
+    c.Fixed("media/images/icon", 64, 64, 1, [](cairo_t* cr, int) {
+        cairo_move_to(cr, 6, 9);
+        cairo_line_to(cr, 58, 9);
+        cairo_curve_to(cr, 58, 38, 50, 51, 32, 61);
+        cairo_curve_to(cr, 14, 51, 6, 38, 6, 9);
+        cairo_close_path(cr);
+        cairo_path_t* shield = cairo_copy_path(cr);
+        FillShaded(cr, Hex(0x3A7AC8), 9, 61, 0);
+        {
+            Saved s(cr);
+            cairo_append_path(cr, shield);
+            cairo_clip(cr);
+            cairo_arc(cr, 32, 94, 50, 0, 2 * kPi);
+            FillShaded(cr, Hex(0x4E9A38), 44, 61, 0);
+        }
+        cairo_append_path(cr, shield);
+        SetColor(cr, Hex(0xD8A838));
+        cairo_set_line_width(cr, 4.5);
+        cairo_stroke_preserve(cr);
+        StrokeOutline(cr, Hex(0x2A1406), 1.2);
+        cairo_path_destroy(shield);
+        // A tall tower with a pointed roof and a pennant.
+        cairo_rectangle(cr, 24, 27, 16, 25);
+        FillShaded(cr, Hex(0xD8D0C0), 27, 52, 1.2);
+        RoundedRect(cr, 29.5, 32, 5, 8, 2.5);
+        SetColor(cr, Hex(0x2A1A10));
+        cairo_fill(cr);
+        cairo_move_to(cr, 20, 28);
+        cairo_line_to(cr, 32, 10);
+        cairo_line_to(cr, 44, 28);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xC0392B), 10, 28, 1.2);
+        cairo_move_to(cr, 32, 11);
+        cairo_line_to(cr, 32, 1.5);
+        SetColor(cr, Hex(0x2A1406));
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 32.5, 1.5);
+        cairo_line_to(cr, 43, 4);
+        cairo_line_to(cr, 32.5, 6.5);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xFFD040), 1.5, 6.5, 0.8);
+    });
+
     c.Resource("StoryLineScreen", "IMAGE_STORY_1", 800, 600, 1, [](cairo_t* cr, int) { StoryVillage(cr); });
     c.Variant("StoryLineScreen", "IMAGE_STORY_1_ENG", "IMAGE_STORY_1");
     c.Resource("StoryLineScreen", "IMAGE_STORY_2", 800, 600, 1, [](cairo_t* cr, int) { StoryThreat(cr); });
