@@ -7,8 +7,6 @@
 #include "framework/FormatString.h"
 #include "framework/Graphics.h"
 #include "framework/Image.h"
-#include "framework/SoundInstance.h"
-#include "framework/SoundManager.h"
 #include "framework/UserDataFolder.h"
 
 namespace Sexy {
@@ -85,8 +83,7 @@ Board::Board(GameApp* application)
 
 Board::~Board()
 {
-    if (app->soundManager != nullptr)
-        app->soundManager->ReleaseAllSounds();
+    sounds.Release();
     for (Monster& monster : monsters)
         app->particles.DeleteEmitter(monster.sleepEmitter);
     for (Projectile& projectile : projectiles)
@@ -96,61 +93,49 @@ Board::~Board()
     DestroyPackSequenceTable(packSequences);
 }
 
-void Board::PlayInstance(SoundInstance* sound, bool looping)
-{
-    if (sound != nullptr)
-        sound->Play(looping, false);
-}
-
-void Board::StopInstance(SoundInstance* sound)
-{
-    if (sound != nullptr && sound->IsPlaying())
-        sound->Stop();
-}
-
 void Board::AcquireSounds()
 {
-    SoundManager* manager = app->soundManager;
-    const auto make = [manager](int id) -> SoundInstance* {
-        return manager != nullptr && id != 0 ? manager->CreateInstance(id) : nullptr;
-    };
-    soundDeath[0] = make(SOUND_DEATH1);
-    soundDeath[1] = make(SOUND_DEATH2);
-    soundDeath[2] = make(SOUND_DEATH3);
-    soundShootSimple[0] = make(SOUND_SHOOT_SIMPLE1);
-    soundShootSimple[1] = make(SOUND_SHOOT_SIMPLE2);
-    soundShootSimple[2] = make(SOUND_SHOOT_SIMPLE3);
-    soundShootGround[0] = make(SOUND_SHOOT_GROUND1);
-    soundShootGround[1] = make(SOUND_SHOOT_GROUND2);
-    soundShootGround[2] = make(SOUND_SHOOT_GROUND3);
-    soundShootAir[0] = make(SOUND_SHOOT_AIR1);
-    soundShootAir[1] = make(SOUND_SHOOT_AIR2);
-    soundShootAir[2] = make(SOUND_SHOOT_AIR3);
-    soundShootBrake[0] = make(SOUND_SHOOT_BRAKE1);
-    soundShootBrake[1] = make(SOUND_SHOOT_BRAKE2);
-    soundShootBrake[2] = make(SOUND_SHOOT_BRAKE3);
-    soundGameOver = make(SOUND_GAMEOVER);
-    soundBeginWave = make(SOUND_BEGIN_WAVE);
+    sounds.Acquire(app->soundManager);
     beginWaveSoundPlayed = 0;
-    soundBonusEnding = make(SOUND_BONUS_ENDING);
-    soundSpeedUpHero = make(SOUND_SPEED_UP_HERO);
-    soundSpeedUpTowers = make(SOUND_SPEED_UP_TOWERS);
-    soundSpeedUpTowersEnding = make(SOUND_SPEED_UP_TOWERS_ENDING);
-    soundStrengthUpTowers = make(SOUND_STRENGTH_UP_TOWERS);
-    soundStrengthUpTowersEnding = make(SOUND_STRENGTH_UP_TOWERS_ENDING);
-    soundWin = make(SOUND_WIN);
-    soundBuildBegin = make(SOUND_BUILD_BEGIN);
-    soundBuildEnd = make(SOUND_BUILD_END);
-    soundSlowdown = make(SOUND_SLOWDOWN);
-    soundTimer = make(SOUND_TIMER);
-    soundFeatureSun = make(SOUND_FEATURE_SUN);
-    soundFeatureKnightFight = make(SOUND_FEATURE_KNIGHT_FIGHT);
 }
 
 void Board::StopAllSounds()
 {
     if (app->soundManager != nullptr)
         app->soundManager->StopAllInstances();
+}
+
+namespace {
+
+// The Board's own timers that a pause moves on, so that each keeps the time it had left; 0 (not
+// running) stays 0. A new Board timer that must not run on while the game is paused is added
+// here; the timers inside entity records are moved by ShiftPausedTimers.
+constexpr uint32_t Board::*kPauseShiftedTicks[] = {
+    &Board::dragonTick,        &Board::bugabooTick,         &Board::sunTick,
+    &Board::gunTick,           &Board::knightTick,          &Board::pointerClickTick,
+    &Board::villagerHaltTick,  &Board::introStartTick,      &Board::firstWaveTick,
+    &Board::nextWaveTick,      &Board::lastReleaseTick,     &Board::villagerArrivalTick,
+    &Board::villagerCheckTick, &Board::villagerReleaseTick, &Board::villagerGroupStartTick,
+};
+
+} // namespace
+
+void Board::ShiftPausedTimers(uint32_t d)
+{
+    for (BonusDrop& drop : bonusDrops)
+        drop.startTick += d;
+    for (Tower& tower : towers) {
+        if (static_cast<int32_t>(tower.lastShotTick) > 0)
+            tower.lastShotTick += d;
+        if (tower.workStartTick != 0)
+            tower.workStartTick = static_cast<int32_t>(static_cast<uint32_t>(tower.workStartTick) + d);
+    }
+    for (TimedBonus& bonus : timedBonuses)
+        bonus.startTick += d;
+    for (uint32_t Board::*tick : kPauseShiftedTicks) {
+        if (this->*tick != 0)
+            this->*tick += d;
+    }
 }
 
 void Board::SetPaused(bool pause)
@@ -163,49 +148,20 @@ void Board::SetPaused(bool pause)
         if (pauseStartTick != 0)
             return;
         pauseStartTick = now;
-        StopInstance(soundSpeedUpHero);
-        StopInstance(soundTimer);
+        sounds.Stop(BoardSound::SPEED_UP_HERO);
+        sounds.Stop(BoardSound::TIMER);
         return;
     }
     if (pauseStartTick == 0)
         return;
 
-    const uint32_t d = now - pauseStartTick;
-    const auto shift = [d](uint32_t& tick) {
-        if (tick != 0)
-            tick += d;
-    };
-    for (BonusDrop& drop : bonusDrops)
-        drop.startTick += d;
-    for (Tower& tower : towers) {
-        if (static_cast<int32_t>(tower.lastShotTick) > 0)
-            tower.lastShotTick += d;
-        if (tower.workStartTick != 0)
-            tower.workStartTick = static_cast<int32_t>(static_cast<uint32_t>(tower.workStartTick) + d);
-    }
-    shift(dragonTick);
-    shift(bugabooTick);
-    shift(sunTick);
-    shift(gunTick);
-    shift(knightTick);
-    for (TimedBonus& bonus : timedBonuses)
-        bonus.startTick += d;
-    shift(pointerClickTick);
-    shift(villagerHaltTick);
-    shift(introStartTick);
-    shift(firstWaveTick);
-    shift(nextWaveTick);
-    shift(lastReleaseTick);
-    shift(villagerArrivalTick);
-    shift(villagerCheckTick);
-    shift(villagerReleaseTick);
-    shift(villagerGroupStartTick);
+    ShiftPausedTimers(now - pauseStartTick);
     pauseStartTick = 0;
 
     if (timedBonuses[TIMED_SPEED_UP_HERO].value > 0)
-        PlayInstance(soundSpeedUpHero, true);
+        sounds.Play(BoardSound::SPEED_UP_HERO, true);
     if (TimeStands())
-        PlayInstance(soundTimer, true);
+        sounds.Play(BoardSound::TIMER, true);
 }
 
 void Board::DrawUnitsByDepth(Graphics* g)

@@ -2,6 +2,8 @@
 
 #include "battlefield/Bonus.h"
 #include "battlefield/BoardGeometry.h"
+#include "battlefield/BoardSounds.h"
+#include "battlefield/CurveWalk.h"
 #include "battlefield/Effects.h"
 #include "battlefield/GameplayTables.h"
 #include "battlefield/Hero.h"
@@ -69,6 +71,8 @@ public:
     // ---- Board object ----
 
     void SetPaused(bool pause);
+    // Moves every running timer that a pause holds on by d ms.
+    void ShiftPausedTimers(uint32_t d);
     void ClearActionMode() { actionMode = 0; }
     void StopAllSounds();
     void AcquireSounds();
@@ -120,6 +124,7 @@ public:
     // ---- Level start, tile grid and paths ----
 
     void StartLevel();
+    void ResetLevelState();
     void CountWaveMonsters();
     bool FindPath(int heroIndex, int startCell, int targetCell, bool blockTowerBase);
     bool FindVillagerPath(Girl& girl, int startCell, int targetCell);
@@ -269,6 +274,10 @@ public:
     void SaveGame();
 
     // ======== Members, grouped by purpose ========
+    // A new member may belong in one of the lists kept in one place each: the timers a pause
+    // moves on (kPauseShiftedTicks, Board.cpp), the fields each level starts afresh
+    // (ResetLevelState, BoardLevel.cpp), the saved game's fields (SavedFields.h) and the Board's
+    // sounds (BoardSounds.h).
 
     // 1. Links and fixed geometry
     GameApp* app = nullptr;
@@ -401,7 +410,7 @@ public:
     uint8_t monsterAtEntrance = 0;
     uint8_t lightningActive = 0;
     int lightningFrame = 0;
-    uint8_t bugabooScare = 0;
+    uint8_t scareActive = 0; // the bugaboo's scare: monsters stand frozen
 
     //    Waves
     uint32_t firstWaveTick = 0;
@@ -431,7 +440,10 @@ public:
     uint32_t sunTick = 0;
     uint32_t gunTick = 0;
     uint32_t knightTick = 0;
-    int sunTarget = -1;
+    uint8_t bugabooBusy = 0; // the bugaboo cannot be clicked
+    uint8_t sunRayActive = 0;
+    uint8_t sunBusy = 0;
+    int sunTarget = -1; // serial of the monster the sun burns, -1 = none
     uint8_t knightCrushing = 0;
     int knightRoadIndex = -1;
     uint8_t monumentReady = 1;
@@ -440,17 +452,7 @@ public:
 
     //    Road preview
     int32_t roadPreviewIndex = 0; // 0 = inactive
-    float previewP0x = 0, previewP0y = 0;
-    float previewP1x = 0, previewP1y = 0;
-    float previewP2x = 0, previewP2y = 0;
-    float previewPosX = 0, previewPosY = 0;
-    float previewDistance = 0;
-    float previewLength = 0;
-    float previewCurveLength = 0;
-    float previewT = 1.0f;
-    float previewStep = 0;
-    float previewStraightX = 0, previewStraightY = 0;
-    float previewCurveX = 0, previewCurveY = 0;
+    CurveWalk roadPreview;
     EmitterHandle roadPreviewEmitter;
 
     //    Level
@@ -479,27 +481,8 @@ public:
     std::vector<int32_t> monsterLayer;
     std::vector<int32_t> cellStatesFromPrevWave;
 
-    // 8. Sound instances (null when the sound manager made none)
-    SoundInstance* soundDeath[3] = {};
-    SoundInstance* soundShootSimple[3] = {};
-    SoundInstance* soundShootGround[3] = {};
-    SoundInstance* soundShootAir[3] = {};
-    SoundInstance* soundShootBrake[3] = {};
-    SoundInstance* soundGameOver = nullptr;
-    SoundInstance* soundBeginWave = nullptr;
-    SoundInstance* soundBonusEnding = nullptr;
-    SoundInstance* soundSpeedUpHero = nullptr;
-    SoundInstance* soundSpeedUpTowers = nullptr;
-    SoundInstance* soundSpeedUpTowersEnding = nullptr;
-    SoundInstance* soundStrengthUpTowers = nullptr;
-    SoundInstance* soundStrengthUpTowersEnding = nullptr;
-    SoundInstance* soundWin = nullptr;
-    SoundInstance* soundBuildBegin = nullptr;
-    SoundInstance* soundBuildEnd = nullptr;
-    SoundInstance* soundSlowdown = nullptr;
-    SoundInstance* soundTimer = nullptr;
-    SoundInstance* soundFeatureSun = nullptr;
-    SoundInstance* soundFeatureKnightFight = nullptr;
+    // 8. Sound instances (battlefield/BoardSounds.h lists them)
+    BoardSounds sounds;
 
     // 9. Other ticks
     uint32_t effectFrameTick = 0;
@@ -523,8 +506,6 @@ private:
     float BrakeBonusValue() const { return timedBonuses[TIMED_BRAKE_MONSTERS].value; }
     // Builds the next curve of a monster entering road cell roadIndex.
     void BeginMonsterCurve(Monster& monster, int oldIndex);
-    static void PlayInstance(SoundInstance* sound, bool looping = false);
-    static void StopInstance(SoundInstance* sound);
 };
 
 } // namespace Sexy

@@ -192,66 +192,45 @@ void Board::UpdateRoadParticles()
     if (roadPreviewIndex == 0 || n == 0)
         return;
 
-    if (previewLength < previewDistance || previewT >= 1) {
+    CurveWalk& walk = roadPreview;
+    if (walk.LegDone()) {
         ++roadPreviewIndex;
         if (roadPreviewIndex >= n) {
             levelRunning = 0;
             if (ParticleEmitter* emitter = app->particles.Resolve(roadPreviewEmitter))
                 emitter->Stop();
-            app->particles.Spawn("media/particles/end_road_monster.psi", app->particleImage.get(), previewPosX,
-                                 previewPosY);
+            app->particles.Spawn("media/particles/end_road_monster.psi", app->particleImage.get(), walk.posX,
+                                 walk.posY);
             firstWaveTick = nowTick;
             villagerArrivalTick = nowTick;
             roadPreviewIndex = 0;
             return;
         }
-        if (previewP0x == 0 && previewP0y == 0) {
+        if (walk.p0x == 0 && walk.p0y == 0) {
             const int previous = road[static_cast<size_t>(roadPreviewIndex - 1)];
-            previewPosX = static_cast<float>(CellCenterX(previous));
-            previewPosY = static_cast<float>(CellCenterY(previous));
+            walk.posX = static_cast<float>(CellCenterX(previous));
+            walk.posY = static_cast<float>(CellCenterY(previous));
         }
-        previewP0x = previewPosX;
-        previewP0y = previewPosY;
         const int cell = road[static_cast<size_t>(roadPreviewIndex)];
-        previewP1x = static_cast<float>(CellCenterX(cell));
-        previewP1y = static_cast<float>(CellCenterY(cell));
-        previewStraightX = previewP1x - previewP0x;
-        previewStraightY = previewP1y - previewP0y;
-        previewLength = std::sqrt(previewStraightX * previewStraightX + previewStraightY * previewStraightY);
+        walk.BeginLeg(walk.posX, walk.posY, static_cast<float>(CellCenterX(cell)),
+                      static_cast<float>(CellCenterY(cell)));
         if (roadPreviewIndex + 1 < n) {
             const int next = road[static_cast<size_t>(roadPreviewIndex + 1)];
-            previewP2x = previewP1x + (static_cast<float>(CellCenterX(next)) - previewP1x) / 2;
-            previewP2y = previewP1y + (static_cast<float>(CellCenterY(next)) - previewP1y) / 2;
-            previewCurveX = previewP2x - previewP1x;
-            previewCurveY = previewP2y - previewP1y;
-            previewCurveLength = std::sqrt(previewCurveX * previewCurveX + previewCurveY * previewCurveY);
+            walk.AimCurveAt(static_cast<float>(CellCenterX(next)), static_cast<float>(CellCenterY(next)));
         }
-        previewT = 0;
-        previewDistance = 0;
     }
 
-    const float span = previewCurveLength + previewLength;
-    previewStep = span > 0 ? 1.0f / (span / (app->gameSpeed * 3.0f)) : 1.0f;
-    if (roadPreviewIndex + 1 < n) {
-        const float t = previewT;
-        const float a = (1 - t) * (1 - t);
-        const float b = 2 * t * (1 - t);
-        const float c = t * t;
-        previewPosX = a * previewP0x + b * previewP1x + c * previewP2x;
-        previewPosY = a * previewP0y + b * previewP1y + c * previewP2y;
-        previewT += previewStep;
-    } else {
-        const float along = previewLength > 0 ? previewDistance / previewLength : 1.0f;
-        previewPosX = previewP0x + along * previewStraightX;
-        previewPosY = previewP0y + along * previewStraightY;
-        previewDistance += app->gameSpeed;
-    }
+    walk.SetSpeed(app->gameSpeed * 3.0f);
+    if (roadPreviewIndex + 1 < n)
+        walk.StepCurve();
+    else
+        walk.StepStraight(app->gameSpeed);
 
     if (ParticleEmitter* emitter = app->particles.Resolve(roadPreviewEmitter))
-        emitter->SetPosition(previewPosX, previewPosY);
+        emitter->SetPosition(walk.posX, walk.posY);
     else
-        roadPreviewEmitter = app->particles.Spawn("media/particles/road_monster.psi", app->particleImage.get(),
-                                                  previewPosX, previewPosY);
+        roadPreviewEmitter =
+            app->particles.Spawn("media/particles/road_monster.psi", app->particleImage.get(), walk.posX, walk.posY);
 }
 
 } // namespace Sexy

@@ -25,7 +25,7 @@ void Board::StartNewGame(bool newGame, bool clearInventory)
         app->ClearLevelScores();
     }
     scoreAtLevelStart = 0;
-    StopInstance(soundGameOver);
+    sounds.Stop(BoardSound::GAMEOVER);
 
     resumeBetweenLevels = 0;
     levelIntro = 1;

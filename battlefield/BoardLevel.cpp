@@ -47,23 +47,12 @@ int Board::CellType(int cell) const
     return types[static_cast<size_t>(cell)];
 }
 
-void Board::StartLevel()
+// Every field that a level starts afresh, beside the map, the heroes and the grids that
+// StartLevel builds from the map. A new per-level field is reset here.
+void Board::ResetLevelState()
 {
-    LevelMap& map = app->levelMap;
-    const LevelRecord* level = GetCurrentLevel();
-    if (level == nullptr)
-        return;
-
-    money = level->startMoney;
-    displayedMoney = level->startMoney;
-
-    const int roadLength = static_cast<int>(map.roadPath.size());
-    quarterRoadIndex = roadLength / 4;
-    halfRoadIndex = roadLength / 2;
-    CountWaveMonsters();
-
     sunTick = gunTick = knightTick = bugabooTick = 0;
-    bugabooScare = 0;
+    scareActive = bugabooBusy = sunRayActive = sunBusy = 0;
     sunTarget = -1;
     knightCrushing = 0;
     knightRoadIndex = -1;
@@ -76,6 +65,7 @@ void Board::StartLevel()
     tutorialPointerFrame = -1;
     draggedTowerKind = 0;
     roadPreviewIndex = 0;
+    roadPreview = CurveWalk{};
     firstWaveTick = nextWaveTick = villagerArrivalTick = villagerCheckTick = 0;
     lastReleaseTick = 0;
     spawnWaveRequested = villagerGroupRequested = 0;
@@ -86,8 +76,8 @@ void Board::StartLevel()
         bonus = TimedBonus{};
     app->ClearDisplayCursorImage(0);
     app->ClearDisplayCursorImage(1);
-    StopInstance(soundTimer);
-    StopInstance(soundSpeedUpHero);
+    sounds.Stop(BoardSound::TIMER);
+    sounds.Stop(BoardSound::SPEED_UP_HERO);
 
     for (Projectile& projectile : projectiles)
         app->particles.DeleteEmitter(projectile.emitter);
@@ -112,6 +102,24 @@ void Board::StartLevel()
     app->particles.DeleteAllEmitters();
     // Every emitter is gone, and with it the preview's.
     roadPreviewEmitter = EmitterHandle{};
+}
+
+void Board::StartLevel()
+{
+    LevelMap& map = app->levelMap;
+    const LevelRecord* level = GetCurrentLevel();
+    if (level == nullptr)
+        return;
+
+    money = level->startMoney;
+    displayedMoney = level->startMoney;
+
+    const int roadLength = static_cast<int>(map.roadPath.size());
+    quarterRoadIndex = roadLength / 4;
+    halfRoadIndex = roadLength / 2;
+    CountWaveMonsters();
+
+    ResetLevelState();
 
     const size_t cellCount = map.cellTypes.size();
     for (std::vector<int32_t>* layer : {&projectileLayer, &heroLayer, &girlCells, &knightLayer, &villagerCells,
@@ -147,11 +155,6 @@ void Board::StartLevel()
     }
 
     roadPreviewIndex = 1;
-    previewT = 1.0f;
-    previewP0x = previewP0y = previewP1x = previewP1y = previewP2x = previewP2y = 0;
-    previewPosX = previewPosY = 0;
-    previewDistance = previewLength = previewCurveLength = previewStep = 0;
-    previewStraightX = previewStraightY = previewCurveX = previewCurveY = 0;
 
     InitDragon();
     SyncVillageWithHealth();

@@ -78,29 +78,17 @@ void Board::BeginMonsterCurve(Monster& m, int oldIndex)
     const std::vector<int32_t>& road = app->levelMap.roadPath;
     const int n = static_cast<int>(road.size());
     const int cell = road[static_cast<size_t>(m.roadIndex)];
-    if (oldIndex != 0 && oldIndex + 1 == m.roadIndex) {
-        m.p0x = m.posX;
-        m.p0y = m.posY;
-    } else {
+    CurveWalk& walk = m.walk;
+    if (oldIndex == 0 || oldIndex + 1 != m.roadIndex) {
         const int previous = road[static_cast<size_t>(m.roadIndex - 1)];
-        m.p0x = m.posX = static_cast<float>(CellCenterX(previous));
-        m.p0y = m.posY = static_cast<float>(CellCenterY(previous));
+        walk.posX = static_cast<float>(CellCenterX(previous));
+        walk.posY = static_cast<float>(CellCenterY(previous));
     }
-    m.p1x = static_cast<float>(CellCenterX(cell));
-    m.p1y = static_cast<float>(CellCenterY(cell));
-    m.straightX = m.p1x - m.p0x;
-    m.straightY = m.p1y - m.p0y;
-    m.straightLength = std::sqrt(m.straightX * m.straightX + m.straightY * m.straightY);
+    walk.BeginLeg(walk.posX, walk.posY, static_cast<float>(CellCenterX(cell)), static_cast<float>(CellCenterY(cell)));
     if (m.roadIndex + 1 < n && CellType(road[static_cast<size_t>(m.roadIndex + 1)]) != kCellGap) {
         const int next = road[static_cast<size_t>(m.roadIndex + 1)];
-        m.p2x = m.p1x + (static_cast<float>(CellCenterX(next)) - m.p1x) / 2;
-        m.p2y = m.p1y + (static_cast<float>(CellCenterY(next)) - m.p1y) / 2;
-        m.curveX = m.p2x - m.p1x;
-        m.curveY = m.p2y - m.p1y;
-        m.curveLength = std::sqrt(m.curveX * m.curveX + m.curveY * m.curveY);
+        walk.AimCurveAt(static_cast<float>(CellCenterX(next)), static_cast<float>(CellCenterY(next)));
     }
-    m.curveT = 0;
-    m.straightDistance = 0;
 }
 
 void Board::WalkMonsters()
@@ -119,7 +107,7 @@ void Board::WalkMonsters()
 
         for (size_t i = 0; i < monsters.size();) {
             Monster& m = monsters[i];
-            if (m.roadIndex < 0 && !bugabooScare) {
+            if (m.roadIndex < 0 && !scareActive) {
                 if (TimerRunOut(nowTick, lastReleaseTick, releaseInterval)) {
                     lastReleaseTick = nowTick;
                     m.roadIndex = 0;
@@ -129,7 +117,7 @@ void Board::WalkMonsters()
                 continue;
             }
 
-            if (m.roadIndex >= 0 && (m.straightLength < m.straightDistance || m.curveT >= 1)) {
+            if (m.roadIndex >= 0 && m.walk.LegDone()) {
                 const int oldIndex = m.roadIndex;
                 m.roadIndex += 1;
                 if (m.roadIndex < n && CellType(road[static_cast<size_t>(m.roadIndex)]) == kCellGap)
@@ -156,8 +144,8 @@ void Board::WalkMonsters()
                 const Monster& other = monsters[j];
                 if (Flies(other) != Flies(m))
                     continue;
-                const float dx = other.posX - m.posX;
-                const float dy = other.posY - m.posY;
+                const float dx = other.walk.posX - m.walk.posX;
+                const float dy = other.walk.posY - m.walk.posY;
                 if (dx * dx + dy * dy < clearanceSquared) {
                     held = true;
                     break;
@@ -172,11 +160,10 @@ void Board::WalkMonsters()
                 }
             }
 
-            const float span = m.curveLength + m.straightLength;
-            if (held || bugabooScare || v <= 0)
-                m.curveStep = 0;
+            if (held || scareActive || v <= 0)
+                m.walk.curveStep = 0;
             else
-                m.curveStep = span > 0 ? 1.0f / (span / v) : 1.0f;
+                m.walk.SetSpeed(v);
 
             if (m.roadIndex >= n - 6)
                 nearVillage = true;
@@ -184,21 +171,11 @@ void Board::WalkMonsters()
                 atEntrance = true;
 
             const int next = m.roadIndex + 1;
-            if (next < n && CellType(road[static_cast<size_t>(next)]) != kCellGap) {
-                const float t = m.curveT;
-                const float a = (1 - t) * (1 - t);
-                const float b = 2 * t * (1 - t);
-                const float c = t * t;
-                m.posX = a * m.p0x + b * m.p1x + c * m.p2x;
-                m.posY = a * m.p0y + b * m.p1y + c * m.p2y;
-                m.curveT += m.curveStep;
-            } else {
-                const float along = m.straightLength > 0 ? m.straightDistance / m.straightLength : 1.0f;
-                m.posX = m.p0x + along * m.straightX;
-                m.posY = m.p0y + along * m.straightY;
-                m.straightDistance += gameSpeed;
-            }
-            if (!tutorialMode && m.curveT >= 0.5f) {
+            if (next < n && CellType(road[static_cast<size_t>(next)]) != kCellGap)
+                m.walk.StepCurve();
+            else
+                m.walk.StepStraight(gameSpeed);
+            if (!tutorialMode && m.walk.curveT >= 0.5f) {
                 if (m.roadIndex == 1)
                     PresentMonsterType(*m.monsterType);
                 else if (m.roadIndex == 2 && IsBig(m.monsterType))
@@ -207,10 +184,10 @@ void Board::WalkMonsters()
 
             if (brake > 0 && i > 0) {
                 if (!m.sleepEmitter && !monsters[i - 1].sleepEmitter)
-                    m.sleepEmitter =
-                        app->particles.Spawn("media/particles/zzz.psi", app->particleImage.get(), m.posX, m.posY);
+                    m.sleepEmitter = app->particles.Spawn("media/particles/zzz.psi", app->particleImage.get(),
+                                                          m.walk.posX, m.walk.posY);
                 if (ParticleEmitter* emitter = app->particles.Resolve(m.sleepEmitter))
-                    emitter->SetPosition(m.posX, m.posY);
+                    emitter->SetPosition(m.walk.posX, m.walk.posY);
             }
             ++i;
         }
@@ -253,7 +230,8 @@ void Board::UpdateMonsters()
 
     for (size_t i = 0; i < monsters.size();) {
         Monster& m = monsters[i];
-        if (m.roadIndex < 0 || !(m.posX > 0 || m.posY > 0) || m.monsterType == nullptr || !m.monsterType->walkImage) {
+        if (m.roadIndex < 0 || !(m.walk.posX > 0 || m.walk.posY > 0) || m.monsterType == nullptr ||
+            !m.monsterType->walkImage) {
             ++i;
             continue;
         }
@@ -265,13 +243,13 @@ void Board::UpdateMonsters()
             const int roadCell = road[static_cast<size_t>(m.roadIndex)];
             const bool aimAtCentre = m.roadIndex == n - 1 || CellType(roadCell) == kCellAimAtCentre;
             bool mirrored = false;
-            GetDirectionFrameOffset8(record.cel, mirrored, m.posX, m.posY, aimAtCentre ? m.p1x : m.p2x,
-                                     aimAtCentre ? m.p1y : m.p2y);
+            GetDirectionFrameOffset8(record.cel, mirrored, m.walk.posX, m.walk.posY,
+                                     aimAtCentre ? m.walk.p1x : m.walk.p2x, aimAtCentre ? m.walk.p1y : m.walk.p2y);
             record.mirrored = mirrored ? 1 : 0;
         }
-        record.x = m.posX;
-        record.y = m.posY;
-        record.cell = static_cast<int>(m.posY) / cellSize * mapColumns + static_cast<int>(m.posX) / cellSize;
+        record.x = m.walk.posX;
+        record.y = m.walk.posY;
+        record.cell = static_cast<int>(m.walk.posY) / cellSize * mapColumns + static_cast<int>(m.walk.posX) / cellSize;
         if (m.roadIndex == quarterRoadIndex)
             OfferFeatureHints();
         if (m.roadIndex == halfRoadIndex)
@@ -281,8 +259,8 @@ void Board::UpdateMonsters()
         const float reach = static_cast<float>(m.monsterType->reach);
         for (size_t v = 0; v < villagers.size() && v < villagerDrawRecords.size();) {
             const VillagerDrawRecord& villager = villagerDrawRecords[v];
-            const float dx = villager.x - m.posX;
-            const float dy = villager.y - m.posY;
+            const float dx = villager.x - m.walk.posX;
+            const float dy = villager.y - m.walk.posY;
             if (villager.cell < 0 || dx * dx + dy * dy > reach * reach) {
                 ++v;
                 continue;
@@ -305,7 +283,7 @@ void Board::UpdateMonsters()
         if (record.cell >= 0 && record.cell < cellCount)
             monsterLayer[static_cast<size_t>(record.cell)] = 3;
         if (ParticleEmitter* emitter = app->particles.Resolve(m.sleepEmitter))
-            emitter->SetPosition(m.posX, m.posY - static_cast<float>(DrawLift(m)));
+            emitter->SetPosition(m.walk.posX, m.walk.posY - static_cast<float>(DrawLift(m)));
         m.onRaisedCell = !Flies(m) && CellType(record.cell) == kCellRaised ? 1 : 0;
         monsterPositions.push_back(record);
         ++i;
@@ -323,7 +301,7 @@ void Board::AnimateMonsters()
         float v = GetMonsterSpeedFactor(static_cast<int>(i)) *
                   (static_cast<float>(m.monsterType->speed) * m.speedFactor * 0.1f) * app->gameSpeed;
         v -= v * BrakeBonusValue();
-        if (bugabooScare)
+        if (scareActive)
             v = 0;
         const int w = m.monsterType->walkImage->GetWidth() / kWalkCels;
         const int shrink = std::max(0, (w - app->minMonsterDrawSize) * std::max(m.damage, 0) / m.life);
@@ -458,7 +436,7 @@ void Board::DrawMonster(Graphics* g, int cell)
                                 topY - 15 - static_cast<float>(bolt.height) / 2, angle, bolt);
         }
 
-        if (bugabooScare && IMAGE_EXCLAMATION_ALARM != nullptr)
+        if (scareActive && IMAGE_EXCLAMATION_ALARM != nullptr)
             g->DrawImage(IMAGE_EXCLAMATION_ALARM, static_cast<int>(centreX) - IMAGE_EXCLAMATION_ALARM->GetWidth() / 2,
                          sprite.y - sprite.height / 2 - IMAGE_EXCLAMATION_ALARM->GetHeight());
     }
@@ -503,7 +481,7 @@ bool Board::HandleMonsterAtVillage(Monster& monster, int index)
         if (app->musicInterface != nullptr)
             app->musicInterface->FadeSongOut(1, true, 0.004);
         if (angels.empty())
-            PlayInstance(soundGameOver);
+            sounds.Play(BoardSound::GAMEOVER);
         SyncVillageWithHealth();
         return false;
     }
@@ -518,7 +496,7 @@ bool Board::ResolveMonsterDeath(int index)
     const Monster& m = monsters[static_cast<size_t>(index)];
     if (m.damage < m.life)
         return false;
-    PlayInstance(soundDeath[CrtRand() % 3]);
+    sounds.Play(NthSound(BoardSound::DEATH1, CrtRand() % 3));
     const int reward = m.monsterType->reward + waveKillBonus;
     if (index < static_cast<int>(monsterPositions.size())) {
         const MonsterPosition& record = monsterPositions[static_cast<size_t>(index)];

@@ -185,14 +185,14 @@ void Board::UpdateLoopSounds()
     const LevelRecord* level = GetCurrentLevel();
     if (TimeStands() || (villagerArrivalTick == 0 && villagerCheckTick == 0) || level == nullptr)
         return;
-    if (!beginWaveSoundPlayed && soundTimer != nullptr && !soundTimer->IsPlaying())
-        soundTimer->Play(true, false);
+    if (!beginWaveSoundPlayed && !sounds.IsPlaying(BoardSound::TIMER))
+        sounds.Play(BoardSound::TIMER, true);
     const uint32_t timer = villagerArrivalTick != 0 ? villagerArrivalTick : villagerCheckTick;
     const int32_t limit = villagerArrivalTick != 0 ? level->firstGroupDelay : level->shortDelay;
     const uint32_t elapsed = nowTick - timer;
     if (limit <= 0 || elapsed > static_cast<uint32_t>(limit)) {
         clockHandAngle = 0;
-        StopInstance(soundTimer);
+        sounds.Stop(BoardSound::TIMER);
         return;
     }
     clockHandAngle = degToRad * (static_cast<float>(elapsed) / static_cast<float>(limit) * -360.0f);

@@ -58,8 +58,8 @@ void Board::UpdateWaveTiming()
         return;
     if (duration > kWarningBeforeWave && TimerRunOut(nowTick, *timer, duration - kWarningBeforeWave) &&
         !beginWaveSoundPlayed) {
-        StopInstance(soundTimer);
-        PlayInstance(soundBeginWave);
+        sounds.Stop(BoardSound::TIMER);
+        sounds.Play(BoardSound::BEGIN_WAVE);
         beginWaveSoundPlayed = 1;
     }
     if (TimerRunOut(nowTick, *timer, duration)) {
@@ -211,15 +211,15 @@ bool Board::CheckWaveEnd()
     app->ClearDisplayCursorImage(0);
     app->ClearDisplayCursorImage(1);
     restartCounter = app->restartAllowance;
-    StopInstance(soundSpeedUpHero);
-    StopInstance(soundTimer);
+    sounds.Stop(BoardSound::SPEED_UP_HERO);
+    sounds.Stop(BoardSound::TIMER);
     timedBonuses[TIMED_SPEED_UP_HERO].value = 0;
     timedBonuses[TIMED_TIME_STOP].value = 0;
     if (tutorialMode) {
         levelWonTick = nowTick;
         if (music != nullptr)
             music->FadeSongOut(0, true, 0.004);
-        PlayInstance(soundWin);
+        sounds.Play(BoardSound::WIN);
         return true;
     }
     clickPending = 0;
@@ -228,7 +228,7 @@ bool Board::CheckWaveEnd()
         if (music != nullptr)
             music->FadeSongOut(0, true, 0.004);
         if (angels.empty())
-            PlayInstance(soundWin);
+            sounds.Play(BoardSound::WIN);
     }
     return true;
 }

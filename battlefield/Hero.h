@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battlefield/CurveWalk.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -23,14 +25,9 @@ struct Hero {
     int32_t drawFrame = 0;
     uint8_t mirrored = 0;
     int32_t segment = 0;
-    float startX = 0, startY = 0;
-    float endX = 0, endY = 0;
-    float x = 0, y = 0;
+    CurveWalk walk;
     std::vector<HeroTrailPoint> trail;
-    float travelled = 0;
-    float segmentLength = 0;
     float spareFloat = 0;
-    float dx = 0, dy = 0;
     std::vector<int32_t> path;
 
     // Clears every scalar but homeCell.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battlefield/CurveWalk.h"
 #include "services/ParticleManager.h"
 
 #include <cstdint>
@@ -24,17 +25,7 @@ struct Monster {
     int32_t cellA = 0;
     int32_t cellB = 0;
     std::vector<int32_t> cellList;
-    float p0x = 0, p0y = 0;
-    float p1x = 0, p1y = 0;
-    float p2x = 0, p2y = 0;
-    float posX = 0, posY = 0;
-    float straightDistance = 0;
-    float straightLength = 0;
-    float curveLength = 0;
-    float curveT = 1.0f;
-    float curveStep = 0;
-    float straightX = 0, straightY = 0;
-    float curveX = 0, curveY = 0;
+    CurveWalk walk;
     int32_t damage = 0;
     int32_t startLife = 0;
     int32_t life = 0;

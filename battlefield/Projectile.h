@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battlefield/CurveWalk.h"
 #include "services/ParticleManager.h"
 
 #include <cstdint>
@@ -15,13 +16,8 @@ struct Projectile {
     int32_t sourceCell = 0;
     int32_t layerCell = 0;
     int32_t segment = 0;
-    float startX = 0, startY = 0;
-    float endX = 0, endY = 0;
-    float x = 0, y = 0;
-    float travelled = 1.0f;
-    float segmentLength = 0;
+    CurveWalk walk = {.straightDistance = 1.0f};
     float reservedC = 0;
-    float dx = 0, dy = 0;
     int32_t reservedD = 0;
     std::vector<int32_t> path;
     EmitterHandle emitter; // bubbles of a brake shot

@@ -20,6 +20,14 @@ struct Tower {
     uint8_t underConstruction = 0;
     uint8_t upgradeOrdered = 0;
     int32_t workStartTick = 0; // 0 = no timer runs
+    int32_t workElapsed = 0;   // ms of work done
+    int32_t smokeFrame = 0;
+    int32_t animFrame = 0;
+    uint8_t animating = 0;
+    uint8_t auraBoosted = 0;
+    int32_t reservedA = 0; // kept and saved, no other use
+    int32_t auraFrame = 0;
+    int32_t reservedB = 0; // kept and saved, no other use
 };
 
 } // namespace Sexy

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battlefield/CurveWalk.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -13,17 +15,7 @@ struct Villager {
     int32_t frame = 0;
     uint32_t lastFrameTick = 0;
     int32_t roadIndex = -1;
-    float startX = 0, startY = 0;
-    float targetX = 0, targetY = 0;
-    float curveEndX = 0, curveEndY = 0;
-    float x = 0, y = 0;
-    float distance = 0;
-    float straightLength = 0;
-    float curveLength = 0;
-    float t = 1.0f;
-    float step = 0;
-    float dx = 0, dy = 0;
-    float curveDx = 0, curveDy = 0;
+    CurveWalk walk;
     uint8_t helpDone = 0;
 };
 
@@ -52,13 +44,8 @@ struct Girl {
     int32_t displayFrame = 0;
     uint8_t mirrored = 0;
     int32_t waypointIndex = 0;
-    float startX = 0, startY = 0;
-    float targetX = 0, targetY = 0;
-    float x = 0, y = 0;
-    float distance = 1.0f;
-    float segmentLength = 0;
+    CurveWalk walk = {.straightDistance = 1.0f};
     float spare = 0;
-    float dx = 0, dy = 0;
     std::vector<GirlWaypoint> path;
 };
 

@@ -65,9 +65,9 @@ struct LoadedGame {
                 return;
             const int roadIndex = static_cast<int>(k * (road.size() - 2) / count) + 1;
             monster.roadIndex = roadIndex;
-            monster.posX = static_cast<float>(board->CellCenterX(road[static_cast<size_t>(roadIndex)])) + 0.5f;
-            monster.posY = static_cast<float>(board->CellCenterY(road[static_cast<size_t>(roadIndex)])) + 0.5f;
-            monster.curveT = 1.0f;
+            monster.walk.posX = static_cast<float>(board->CellCenterX(road[static_cast<size_t>(roadIndex)])) + 0.5f;
+            monster.walk.posY = static_cast<float>(board->CellCenterY(road[static_cast<size_t>(roadIndex)])) + 0.5f;
+            monster.walk.curveT = 1.0f;
             monster.damage = static_cast<int>(k % 4) * monster.life / 5;
             board->monsters.push_back(std::move(monster));
         }

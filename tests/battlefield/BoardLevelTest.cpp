@@ -116,7 +116,8 @@ TEST_F(BoardRun, IntroThenTheRoadPreviewRunsAndStartsTheWaveTimers)
         driver->Step(1, false);
         ++updates;
         if (board->roadPreviewIndex > 1)
-            farthest = std::max(farthest, DistanceToRoad(*board, road, board->previewPosX, board->previewPosY));
+            farthest =
+                std::max(farthest, DistanceToRoad(*board, road, board->roadPreview.posX, board->roadPreview.posY));
     }
     ASSERT_NE(board->firstWaveTick, 0u) << "the preview never reached the village";
     EXPECT_EQ(board->firstWaveTick, board->nowTick);
@@ -186,14 +187,14 @@ TEST_F(BoardRun, MonstersWalkTheRoadWithEachThirdsSpeedAndTakeTheVillagesHealth)
         if (arrived || before.roadIndex < 1)
             continue;
         const Monster& now = board->monsters[0];
-        farthest = std::max(farthest, DistanceToRoad(*board, road, now.posX, now.posY));
+        farthest = std::max(farthest, DistanceToRoad(*board, road, now.walk.posX, now.walk.posY));
         // The first curve starts at the first cell's centre, not half-way, so it is walked
         // unevenly; every later straight stretch is walked at the monster's speed.
         if (now.roadIndex < 2 || now.roadIndex != before.roadIndex || !Straight(*board, road, now.roadIndex - 1) ||
             !Straight(*board, road, now.roadIndex) || now.roadIndex + 1 >= n)
             continue;
         const int third = now.roadIndex < n / 3 ? 0 : now.roadIndex < n * 2 / 3 ? 1 : 2;
-        const float step = std::hypot(now.posX - before.posX, now.posY - before.posY);
+        const float step = std::hypot(now.walk.posX - before.walk.posX, now.walk.posY - before.walk.posY);
         worst[third] = std::max(worst[third], std::fabs(step - expected[third]));
         ++samples[third];
     }

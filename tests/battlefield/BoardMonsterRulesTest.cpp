@@ -70,8 +70,8 @@ TEST_F(BoardRun, AMonsterTooCloseBehindAnotherWaitsButFlyersPassAndClicksHoldFor
     board->monsters[1].serial = 99;
 
     board->WalkMonsters();
-    EXPECT_EQ(board->monsters[1].curveStep, 0.0f) << "held behind the first";
-    EXPECT_GT(board->monsters[0].curveStep, 0.0f);
+    EXPECT_EQ(board->monsters[1].walk.curveStep, 0.0f) << "held behind the first";
+    EXPECT_GT(board->monsters[0].walk.curveStep, 0.0f);
 
     const MonsterType* flyer = nullptr;
     for (const auto& [name, type] : app->monsterTypes)
@@ -81,20 +81,20 @@ TEST_F(BoardRun, AMonsterTooCloseBehindAnotherWaitsButFlyersPassAndClicksHoldFor
     board->monsters[1] = board->monsters[0];
     board->monsters[1].monsterType = flyer;
     board->WalkMonsters();
-    EXPECT_GT(board->monsters[1].curveStep, 0.0f) << "a flyer passes over walkers";
+    EXPECT_GT(board->monsters[1].walk.curveStep, 0.0f) << "a flyer passes over walkers";
 
     board->monsters.resize(1);
     board->monsters[0].holdTick = board->nowTick;
     // The position lags its curve parameter by one update.
     driver->Step(1, false);
-    const float x = board->monsters[0].posX;
-    const float y = board->monsters[0].posY;
+    const float x = board->monsters[0].walk.posX;
+    const float y = board->monsters[0].walk.posY;
     driver->Step(13, false);
-    EXPECT_FLOAT_EQ(board->monsters[0].posX, x);
-    EXPECT_FLOAT_EQ(board->monsters[0].posY, y);
+    EXPECT_FLOAT_EQ(board->monsters[0].walk.posX, x);
+    EXPECT_FLOAT_EQ(board->monsters[0].walk.posY, y);
     driver->Step(2, false);
     EXPECT_EQ(board->monsters[0].holdTick, 0u);
-    EXPECT_TRUE(board->monsters[0].posX != x || board->monsters[0].posY != y) << "walks on after 150 ms";
+    EXPECT_TRUE(board->monsters[0].walk.posX != x || board->monsters[0].walk.posY != y) << "walks on after 150 ms";
 }
 
 TEST_F(BoardRun, TheLastHealthPointLostStopsTheWalkAndEndsTheGameAfterFiveSeconds)
@@ -110,11 +110,11 @@ TEST_F(BoardRun, TheLastHealthPointLostStopsTheWalkAndEndsTheGameAfterFiveSecond
     EXPECT_EQ(board->monsters[0].roadIndex, static_cast<int>(last));
     std::vector<float> xs;
     for (const Monster& monster : board->monsters)
-        xs.push_back(monster.posX);
+        xs.push_back(monster.walk.posX);
     const uint32_t lost = board->levelLostTick;
     driver->Step(100, false);
     for (size_t i = 0; i < xs.size(); ++i)
-        EXPECT_EQ(board->monsters[i].posX, xs[i]) << "no monster walks after the loss";
+        EXPECT_EQ(board->monsters[i].walk.posX, xs[i]) << "no monster walks after the loss";
     EXPECT_FALSE(board->monsterPositions.empty()) << "and they are still drawn";
     ASSERT_TRUE(RunUntil([&] { return board->gameOver != 0; }, 1000));
     EXPECT_EQ(board->nowTick - lost, 5010u);
