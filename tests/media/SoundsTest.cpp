@@ -84,62 +84,91 @@ std::optional<Decoded> Decode(const fs::path& path)
     return decoded;
 }
 
+// Effects of one kind play at one level, which the player hears as consistent: shots, which come
+// in volleys, lowest, the turns of the game loudest, and the loops under the play quieter still.
+enum class Kind { Shot, Interface, Creature, Bonus, Event, Background };
+
+struct LoudnessWindow {
+    const char* name;
+    double lowest, highest; // dBFS, as GatedLoudness measures
+};
+
+LoudnessWindow WindowOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Shot:
+        return {"shot", -24.5, -21.5};
+    case Kind::Interface:
+        return {"interface", -22.5, -19.5};
+    case Kind::Creature:
+        return {"creature", -20.5, -17.5};
+    case Kind::Bonus:
+        return {"bonus", -20.5, -17.5};
+    case Kind::Event:
+        return {"event", -17.5, -14.5};
+    case Kind::Background:
+        return {"background loop", -25.5, -22.5};
+    }
+    return {"?", 0, 0};
+}
+
 struct SoundCase {
     const char* id;
     double maxSeconds;
     bool loops;
+    Kind kind;
 };
 
 // Every sound of the "Game" group. Shots and the sun's step repeat quickly, so they are short.
 const SoundCase kSounds[] = {
-    {"SOUND_ALARM", 1.5, false},
-    {"SOUND_BEGIN_WAVE", 1.5, false},
-    {"SOUND_BONUS_COME", 1.5, false},
-    {"SOUND_BONUS_DROP", 1.5, false},
-    {"SOUND_BONUS_DROP_IN_INVENTORY", 1.5, false},
-    {"SOUND_BONUS_ENDING", 1.5, false},
-    {"SOUND_BUILD_BEGIN", 1.5, false},
-    {"SOUND_BUILD_END", 1.5, false},
-    {"SOUND_CLICK1", 1.5, false},
-    {"SOUND_CLICK2", 1.5, false},
-    {"SOUND_DEATH1", 1.5, false},
-    {"SOUND_DEATH2", 1.5, false},
-    {"SOUND_DEATH3", 1.5, false},
-    {"SOUND_FEATURE_DRAGON", 1.5, false},
-    {"SOUND_FEATURE_GUN", 1.5, false},
-    {"SOUND_FEATURE_KNIGHT", 1.5, false},
-    {"SOUND_FEATURE_KNIGHT_DEAD", 1.5, false},
-    {"SOUND_FEATURE_KNIGHT_FIGHT", 1.5, false},
-    {"SOUND_FEATURE_SCARE", 1.5, false},
-    {"SOUND_FEATURE_SUN", 0.3, false},
-    {"SOUND_GAMEOVER", 1.5, false},
-    {"SOUND_HELP", 1.5, false},
-    {"SOUND_KILL", 1.5, false},
-    {"SOUND_SELL", 1.5, false},
-    {"SOUND_SHOOT_AIR1", 0.3, false},
-    {"SOUND_SHOOT_AIR2", 0.3, false},
-    {"SOUND_SHOOT_AIR3", 0.3, false},
-    {"SOUND_SHOOT_BRAKE1", 0.3, false},
-    {"SOUND_SHOOT_BRAKE2", 0.3, false},
-    {"SOUND_SHOOT_BRAKE3", 0.3, false},
-    {"SOUND_SHOOT_GROUND1", 0.3, false},
-    {"SOUND_SHOOT_GROUND2", 0.3, false},
-    {"SOUND_SHOOT_GROUND3", 0.3, false},
-    {"SOUND_SHOOT_SIMPLE1", 0.3, false},
-    {"SOUND_SHOOT_SIMPLE2", 0.3, false},
-    {"SOUND_SHOOT_SIMPLE3", 0.3, false},
-    {"SOUND_SLOWDOWN", 1.5, false},
-    {"SOUND_SLOWDOWN_END", 1.5, false},
-    {"SOUND_SPEED_UP_HERO", 1.5, true},
-    {"SOUND_SPEED_UP_TOWERS", 1.5, false},
-    {"SOUND_SPEED_UP_TOWERS_ENDING", 1.5, false},
-    {"SOUND_STORM", 1.5, false},
-    {"SOUND_STRENGTH_UP_TOWERS", 1.5, false},
-    {"SOUND_STRENGTH_UP_TOWERS_ENDING", 1.5, false},
-    {"SOUND_TAKE", 1.5, false},
-    {"SOUND_TIMER", 1.5, true},
-    {"SOUND_WIN", 1.5, false},
-    {"SOUND_WIN2", 1.5, false},
+    {"SOUND_ALARM", 1.5, false, Kind::Event},
+    {"SOUND_BEGIN_WAVE", 1.5, false, Kind::Event},
+    {"SOUND_BONUS_COME", 1.5, false, Kind::Bonus},
+    {"SOUND_BONUS_DROP", 1.5, false, Kind::Bonus},
+    {"SOUND_BONUS_DROP_IN_INVENTORY", 1.5, false, Kind::Bonus},
+    {"SOUND_BONUS_ENDING", 1.5, false, Kind::Bonus},
+    {"SOUND_BUILD_BEGIN", 1.5, false, Kind::Bonus},
+    {"SOUND_BUILD_END", 1.5, false, Kind::Bonus},
+    {"SOUND_CLICK1", 1.5, false, Kind::Interface},
+    {"SOUND_CLICK2", 1.5, false, Kind::Interface},
+    {"SOUND_DEATH1", 1.5, false, Kind::Creature},
+    {"SOUND_DEATH2", 1.5, false, Kind::Creature},
+    {"SOUND_DEATH3", 1.5, false, Kind::Creature},
+    {"SOUND_FEATURE_DRAGON", 1.5, false, Kind::Event},
+    {"SOUND_FEATURE_GUN", 1.5, false, Kind::Event},
+    {"SOUND_FEATURE_KNIGHT", 1.5, false, Kind::Event},
+    {"SOUND_FEATURE_KNIGHT_DEAD", 1.5, false, Kind::Creature},
+    {"SOUND_FEATURE_KNIGHT_FIGHT", 1.5, false, Kind::Shot},
+    {"SOUND_FEATURE_SCARE", 1.5, false, Kind::Event},
+    {"SOUND_FEATURE_SUN", 0.3, false, Kind::Shot},
+    {"SOUND_GAMEOVER", 1.5, false, Kind::Event},
+    {"SOUND_HELP", 1.5, false, Kind::Creature},
+    {"SOUND_KILL", 1.5, false, Kind::Creature},
+    {"SOUND_SELL", 1.5, false, Kind::Interface},
+    {"SOUND_SHOOT_AIR1", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_AIR2", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_AIR3", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_BRAKE1", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_BRAKE2", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_BRAKE3", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_GROUND1", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_GROUND2", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_GROUND3", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_SIMPLE1", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_SIMPLE2", 0.3, false, Kind::Shot},
+    {"SOUND_SHOOT_SIMPLE3", 0.3, false, Kind::Shot},
+    {"SOUND_SLOWDOWN", 1.5, false, Kind::Bonus},
+    {"SOUND_SLOWDOWN_END", 1.5, false, Kind::Bonus},
+    {"SOUND_SPEED_UP_HERO", 1.5, true, Kind::Background},
+    {"SOUND_SPEED_UP_TOWERS", 1.5, false, Kind::Bonus},
+    {"SOUND_SPEED_UP_TOWERS_ENDING", 1.5, false, Kind::Bonus},
+    {"SOUND_STORM", 1.5, false, Kind::Bonus},
+    {"SOUND_STRENGTH_UP_TOWERS", 1.5, false, Kind::Bonus},
+    {"SOUND_STRENGTH_UP_TOWERS_ENDING", 1.5, false, Kind::Bonus},
+    {"SOUND_TAKE", 1.5, false, Kind::Interface},
+    {"SOUND_TIMER", 1.5, true, Kind::Background},
+    {"SOUND_WIN", 1.5, false, Kind::Event},
+    {"SOUND_WIN2", 1.5, false, Kind::Event},
 };
 
 const char* const kSongs[] = {
@@ -208,6 +237,29 @@ double TypicalStepAroundSeam(const Decoded& d, int channel, std::size_t reach)
 
 double Decibels(double level) { return 20.0 * std::log10(std::max(level, 1e-9)); }
 
+// The level a listener hears: the RMS of channel 0 over 20 ms blocks, counting only the blocks
+// within 20 dB of the loudest one, so that a decaying tail does not pull a short sound down.
+double GatedLoudness(const Decoded& d)
+{
+    const std::size_t block = 882;
+    std::vector<double> energies;
+    for (std::size_t from = 0; from + block <= d.Frames(); from += block) {
+        const double rms = WindowRms(d, 0, from, block);
+        energies.push_back(rms * rms);
+    }
+    if (energies.empty())
+        return -200.0;
+    const double loudest = *std::max_element(energies.begin(), energies.end());
+    double sum = 0.0;
+    int counted = 0;
+    for (const double e : energies)
+        if (e >= loudest * 0.01) {
+            sum += e;
+            ++counted;
+        }
+    return 10.0 * std::log10(std::max(sum / counted, 1e-18));
+}
+
 TEST(Sounds, EveryGameSoundIsShortMonoOggVorbis)
 {
     for (const SoundCase& sound : kSounds) {
@@ -264,6 +316,53 @@ TEST(Sounds, OneShotsStartAndEndInSilence)
         EXPECT_LT(std::fabs(decoded->At(0, 0)), 0.05);
         EXPECT_LT(std::fabs(decoded->At(frames - 1, 0)), 0.02);
         EXPECT_LT(WindowRms(*decoded, 0, frames - edge, edge), 0.01);
+    }
+}
+
+TEST(Sounds, EffectsOfOneKindPlayAtOneLevel)
+{
+    for (const SoundCase& sound : kSounds) {
+        SCOPED_TRACE(sound.id);
+        const auto decoded = Decode(DataPath(SoundFile(sound.id)));
+        ASSERT_TRUE(decoded);
+        const LoudnessWindow window = WindowOf(sound.kind);
+        const double loudness = GatedLoudness(*decoded);
+        EXPECT_GE(loudness, window.lowest) << window.name << " sound at " << loudness << " dBFS";
+        EXPECT_LE(loudness, window.highest) << window.name << " sound at " << loudness << " dBFS";
+    }
+}
+
+// An offset wastes headroom and thumps when the sound starts and stops.
+TEST(Sounds, NoFileCarriesAnOffset)
+{
+    for (const std::string& file : AllFiles()) {
+        SCOPED_TRACE(file);
+        const auto decoded = Decode(DataPath(file));
+        ASSERT_TRUE(decoded);
+        for (int c = 0; c < decoded->channels; ++c) {
+            double sum = 0.0;
+            for (std::size_t i = 0; i < decoded->Frames(); ++i)
+                sum += decoded->At(i, c);
+            const double mean = sum / static_cast<double>(decoded->Frames());
+            EXPECT_LT(std::fabs(mean), 0.005) << "channel " << c << " sits at " << mean * 100 << " % of full scale";
+        }
+    }
+}
+
+// Below -50 dBFS nothing is heard; a sound that stays there long at its end is a gap, in a loop
+// one the player hears every round.
+TEST(Sounds, NoSoundEndsInMoreThanATenthOfASecondOfSilence)
+{
+    for (const std::string& file : AllFiles()) {
+        SCOPED_TRACE(file);
+        const auto decoded = Decode(DataPath(file));
+        ASSERT_TRUE(decoded);
+        std::size_t lastHeard = 0;
+        for (std::size_t i = 0; i < decoded->samples.size(); ++i)
+            if (std::abs(decoded->samples[i]) > 0.00316 * kFullScale)
+                lastHeard = i / static_cast<std::size_t>(decoded->channels);
+        const double silence = static_cast<double>(decoded->Frames() - 1 - lastHeard) / decoded->rate;
+        EXPECT_LE(silence, 0.1) << "ends in " << silence * 1000 << " ms of silence";
     }
 }
 

@@ -13,14 +13,36 @@ namespace {
 
 using Ending = Piece::Ending;
 
-Piece Effect(const std::string& id, std::function<Signal()> make, float peak, Ending ending = Ending::OneShot)
+// Effects of one kind play at one level: shots, which come in volleys, lowest; the sounds that
+// tell of a turn in the game loudest.
+enum class Kind { Shot, Interface, Creature, Bonus, Event, Background };
+
+double LoudnessOf(Kind kind)
 {
-    return Piece{SoundPath(id), std::move(make), ending, peak, 0.5f};
+    switch (kind) {
+    case Kind::Shot:
+        return -23.0;
+    case Kind::Interface:
+        return -21.0;
+    case Kind::Creature:
+    case Kind::Bonus:
+        return -19.0;
+    case Kind::Event:
+        return -16.0;
+    case Kind::Background:
+        return -24.0;
+    }
+    return -20.0;
+}
+
+Piece Effect(const std::string& id, std::function<Signal()> make, Kind kind, Ending ending = Ending::OneShot)
+{
+    return Piece{SoundPath(id), std::move(make), ending, 0.9f, 0.5f, LoudnessOf(kind)};
 }
 
 Piece Music(const std::string& file, std::function<Song()> compose)
 {
-    return Piece{"media/music/" + file, [compose] { return RenderSong(compose()); }, Ending::Loop, 0.84f, 0.45f};
+    return Piece{"media/music/" + file, [compose] { return RenderSong(compose()); }, Ending::Loop, 0.84f, 0.45f, 0.0};
 }
 
 } // namespace
@@ -42,69 +64,69 @@ std::vector<Piece> Catalogue()
         Music("monstas_come.ogg", AlarmSong),
         Music("minigame.ogg", MiniGameSong),
 
-        Effect("SOUND_ALARM", Alarm, 0.55f),
-        Effect("SOUND_BEGIN_WAVE", BeginWave, 0.8f),
-        Effect("SOUND_BONUS_COME", BonusCome, 0.6f),
-        Effect("SOUND_BONUS_DROP", BonusDrop, 0.55f),
-        Effect("SOUND_BONUS_DROP_IN_INVENTORY", BonusDropInInventory, 0.6f),
-        Effect("SOUND_BONUS_ENDING", BonusEnding, 0.5f),
-        Effect("SOUND_BUILD_BEGIN", BuildBegin, 0.6f),
-        Effect("SOUND_BUILD_END", BuildEnd, 0.6f),
-        Effect("SOUND_CLICK1", Click1, 0.45f),
-        Effect("SOUND_CLICK2", Click2, 0.5f),
+        Effect("SOUND_ALARM", Alarm, Kind::Event),
+        Effect("SOUND_BEGIN_WAVE", BeginWave, Kind::Event),
+        Effect("SOUND_BONUS_COME", BonusCome, Kind::Bonus),
+        Effect("SOUND_BONUS_DROP", BonusDrop, Kind::Bonus),
+        Effect("SOUND_BONUS_DROP_IN_INVENTORY", BonusDropInInventory, Kind::Bonus),
+        Effect("SOUND_BONUS_ENDING", BonusEnding, Kind::Bonus),
+        Effect("SOUND_BUILD_BEGIN", BuildBegin, Kind::Bonus),
+        Effect("SOUND_BUILD_END", BuildEnd, Kind::Bonus),
+        Effect("SOUND_CLICK1", Click1, Kind::Interface),
+        Effect("SOUND_CLICK2", Click2, Kind::Interface),
         Effect(
-            "SOUND_DEATH1", [] { return Death(1); }, 0.6f),
+            "SOUND_DEATH1", [] { return Death(1); }, Kind::Creature),
         Effect(
-            "SOUND_DEATH2", [] { return Death(2); }, 0.6f),
+            "SOUND_DEATH2", [] { return Death(2); }, Kind::Creature),
         Effect(
-            "SOUND_DEATH3", [] { return Death(3); }, 0.6f),
-        Effect("SOUND_FEATURE_DRAGON", FeatureDragon, 0.85f),
-        Effect("SOUND_FEATURE_GUN", FeatureGun, 0.85f),
-        Effect("SOUND_FEATURE_KNIGHT", FeatureKnight, 0.7f),
-        Effect("SOUND_FEATURE_KNIGHT_DEAD", FeatureKnightDead, 0.7f),
-        Effect("SOUND_FEATURE_KNIGHT_FIGHT", FeatureKnightFight, 0.6f),
-        Effect("SOUND_FEATURE_SCARE", FeatureScare, 0.75f),
-        Effect("SOUND_FEATURE_SUN", FeatureSun, 0.5f),
-        Effect("SOUND_GAMEOVER", GameOver, 0.75f),
-        Effect("SOUND_HELP", Help, 0.65f),
-        Effect("SOUND_KILL", Kill, 0.7f),
-        Effect("SOUND_SELL", Sell, 0.6f),
+            "SOUND_DEATH3", [] { return Death(3); }, Kind::Creature),
+        Effect("SOUND_FEATURE_DRAGON", FeatureDragon, Kind::Event),
+        Effect("SOUND_FEATURE_GUN", FeatureGun, Kind::Event),
+        Effect("SOUND_FEATURE_KNIGHT", FeatureKnight, Kind::Event),
+        Effect("SOUND_FEATURE_KNIGHT_DEAD", FeatureKnightDead, Kind::Creature),
+        Effect("SOUND_FEATURE_KNIGHT_FIGHT", FeatureKnightFight, Kind::Shot),
+        Effect("SOUND_FEATURE_SCARE", FeatureScare, Kind::Event),
+        Effect("SOUND_FEATURE_SUN", FeatureSun, Kind::Shot),
+        Effect("SOUND_GAMEOVER", GameOver, Kind::Event),
+        Effect("SOUND_HELP", Help, Kind::Creature),
+        Effect("SOUND_KILL", Kill, Kind::Creature),
+        Effect("SOUND_SELL", Sell, Kind::Interface),
         Effect(
-            "SOUND_SHOOT_AIR1", [] { return ShootAir(1); }, 0.45f),
+            "SOUND_SHOOT_AIR1", [] { return ShootAir(1); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_AIR2", [] { return ShootAir(2); }, 0.45f),
+            "SOUND_SHOOT_AIR2", [] { return ShootAir(2); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_AIR3", [] { return ShootAir(3); }, 0.45f),
+            "SOUND_SHOOT_AIR3", [] { return ShootAir(3); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_BRAKE1", [] { return ShootBrake(1); }, 0.45f),
+            "SOUND_SHOOT_BRAKE1", [] { return ShootBrake(1); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_BRAKE2", [] { return ShootBrake(2); }, 0.45f),
+            "SOUND_SHOOT_BRAKE2", [] { return ShootBrake(2); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_BRAKE3", [] { return ShootBrake(3); }, 0.45f),
+            "SOUND_SHOOT_BRAKE3", [] { return ShootBrake(3); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_GROUND1", [] { return ShootGround(1); }, 0.6f),
+            "SOUND_SHOOT_GROUND1", [] { return ShootGround(1); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_GROUND2", [] { return ShootGround(2); }, 0.6f),
+            "SOUND_SHOOT_GROUND2", [] { return ShootGround(2); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_GROUND3", [] { return ShootGround(3); }, 0.6f),
+            "SOUND_SHOOT_GROUND3", [] { return ShootGround(3); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_SIMPLE1", [] { return ShootSimple(1); }, 0.5f),
+            "SOUND_SHOOT_SIMPLE1", [] { return ShootSimple(1); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_SIMPLE2", [] { return ShootSimple(2); }, 0.5f),
+            "SOUND_SHOOT_SIMPLE2", [] { return ShootSimple(2); }, Kind::Shot),
         Effect(
-            "SOUND_SHOOT_SIMPLE3", [] { return ShootSimple(3); }, 0.5f),
-        Effect("SOUND_SLOWDOWN", Slowdown, 0.6f),
-        Effect("SOUND_SLOWDOWN_END", SlowdownEnd, 0.55f),
-        Effect("SOUND_SPEED_UP_HERO", SpeedUpHero, 0.5f, Ending::Loop),
-        Effect("SOUND_SPEED_UP_TOWERS", SpeedUpTowers, 0.6f),
-        Effect("SOUND_SPEED_UP_TOWERS_ENDING", SpeedUpTowersEnding, 0.5f),
-        Effect("SOUND_STORM", Storm, 0.78f),
-        Effect("SOUND_STRENGTH_UP_TOWERS", StrengthUpTowers, 0.7f),
-        Effect("SOUND_STRENGTH_UP_TOWERS_ENDING", StrengthUpTowersEnding, 0.55f),
-        Effect("SOUND_TAKE", Take, 0.55f),
-        Effect("SOUND_TIMER", Timer, 0.45f, Ending::Loop),
-        Effect("SOUND_WIN", Win, 0.8f),
-        Effect("SOUND_WIN2", Win2, 0.7f),
+            "SOUND_SHOOT_SIMPLE3", [] { return ShootSimple(3); }, Kind::Shot),
+        Effect("SOUND_SLOWDOWN", Slowdown, Kind::Bonus),
+        Effect("SOUND_SLOWDOWN_END", SlowdownEnd, Kind::Bonus),
+        Effect("SOUND_SPEED_UP_HERO", SpeedUpHero, Kind::Background, Ending::Loop),
+        Effect("SOUND_SPEED_UP_TOWERS", SpeedUpTowers, Kind::Bonus),
+        Effect("SOUND_SPEED_UP_TOWERS_ENDING", SpeedUpTowersEnding, Kind::Bonus),
+        Effect("SOUND_STORM", Storm, Kind::Bonus),
+        Effect("SOUND_STRENGTH_UP_TOWERS", StrengthUpTowers, Kind::Bonus),
+        Effect("SOUND_STRENGTH_UP_TOWERS_ENDING", StrengthUpTowersEnding, Kind::Bonus),
+        Effect("SOUND_TAKE", Take, Kind::Interface),
+        Effect("SOUND_TIMER", Timer, Kind::Background, Ending::Loop),
+        Effect("SOUND_WIN", Win, Kind::Event),
+        Effect("SOUND_WIN2", Win2, Kind::Event),
     };
     return pieces;
 }
@@ -112,9 +134,16 @@ std::vector<Piece> Catalogue()
 Signal Finish(const Piece& piece)
 {
     Signal signal = piece.make();
-    if (piece.ending == Ending::OneShot)
+    if (piece.loudness == 0.0) {
+        NormalizePeak(signal, piece.peak);
+        return signal;
+    }
+    NormalizeLoudness(signal, piece.loudness, piece.peak);
+    if (piece.ending == Ending::OneShot) {
+        // What stays under -50 dBFS is not heard; a one-shot ends soon after it gets there.
+        TrimTail(signal, 0.003f, 0.06, 0.1);
         FadeEdges(signal, 0.001, 0.012);
-    NormalizePeak(signal, piece.peak);
+    }
     return signal;
 }
 

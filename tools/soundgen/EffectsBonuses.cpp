@@ -160,6 +160,10 @@ Signal Timer()
     Signal out = Signal::Mono(1.0);
     Add(out, Modal(2300.0, {{1.0, 1.0, 0.012}, {2.7, 0.4, 0.006}}, 0.12, 0.0005), 0.002);
     Add(out, Modal(1650.0, {{1.0, 1.0, 0.014}, {2.7, 0.4, 0.007}}, 0.12, 0.0005), 0.502, 0.85f);
+    // The clockwork's ratchet whirrs softly between tick and tock, so the loop never falls silent.
+    for (int step = 1; step < 20; ++step)
+        if (step != 10)
+            Add(out, Modal(3400.0 + 150.0 * (step % 3), {{1.0, 1.0, 0.004}}, 0.03, 0.0003), step * 0.05, 0.07f);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace soundgen {
 
@@ -32,6 +33,59 @@ void NormalizePeak(Signal& signal, float peak)
     const float gain = peak / current;
     for (float& s : signal.samples)
         s *= gain;
+}
+
+double GatedLoudness(const Signal& signal)
+{
+    const std::size_t frames = signal.Frames();
+    const auto channels = static_cast<std::size_t>(signal.channels);
+    const std::size_t block = ToFrames(0.02);
+    std::vector<double> energies;
+    for (std::size_t from = 0; from + block <= frames; from += block) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < from + block; ++i)
+            sum += static_cast<double>(signal.samples[i * channels]) * signal.samples[i * channels];
+        energies.push_back(sum / static_cast<double>(block));
+    }
+    if (energies.empty())
+        return -200.0;
+    const double loudest = *std::max_element(energies.begin(), energies.end());
+    double sum = 0.0;
+    int counted = 0;
+    for (const double e : energies)
+        if (e >= loudest * 0.01) {
+            sum += e;
+            ++counted;
+        }
+    return sum > 0.0 ? 10.0 * std::log10(sum / counted) : -200.0;
+}
+
+void NormalizeLoudness(Signal& signal, double loudnessDb, float ceiling)
+{
+    const double current = GatedLoudness(signal);
+    if (Peak(signal) <= 0.0f)
+        return;
+    const auto gain = static_cast<float>(std::pow(10.0, (loudnessDb - current) / 20.0));
+    // A crack or a thump that would pass the ceiling is rounded off above the knee instead of
+    // turning the whole sound down.
+    const float knee = ceiling * 0.6f;
+    for (float& s : signal.samples) {
+        const float x = std::fabs(s * gain);
+        const float y = x <= knee ? x : knee + (ceiling - knee) * std::tanh((x - knee) / (ceiling - knee));
+        s = std::copysign(y, s);
+    }
+}
+
+void TrimTail(Signal& signal, float threshold, double keepSeconds, double minSeconds)
+{
+    const auto channels = static_cast<std::size_t>(signal.channels);
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < signal.samples.size(); ++i)
+        if (std::fabs(signal.samples[i]) > threshold)
+            last = i / channels;
+    const std::size_t keep = std::max(last + ToFrames(keepSeconds), ToFrames(minSeconds));
+    if (keep < signal.Frames())
+        signal.samples.resize(keep * channels);
 }
 
 void FadeEdges(Signal& signal, double fadeInSeconds, double fadeOutSeconds)

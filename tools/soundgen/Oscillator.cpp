@@ -52,7 +52,8 @@ float SineCycles(double cycles)
 
 float Oscillator::Pulse(double width, double step) const
 {
-    double value = phase_ < width ? 1.0 : -1.0;
+    // Less than half high, a pulse averages 2 * width - 1; taken out, it adds no offset to the mix.
+    double value = (phase_ < width ? 1.0 : -1.0) - (2.0 * width - 1.0);
     value += PolyBlep(phase_, step);
     value -= PolyBlep(Wrap(phase_ + 1.0 - width), step);
     return static_cast<float>(value);
