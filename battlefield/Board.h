@@ -186,6 +186,63 @@ public:
     void AddDeathEffects(float x, float y, bool bigMonster);
     void AddHitEffect(float x, float y, int kind);
 
+    // ---- Towers: placement, levels, sale, aura boosts ----
+
+    // While a tower is dragged: the site under the mouse, and the placement on a left press.
+    void DrawPlacementPreview(Graphics* g);
+    // The build bar's pick-up of a tower kind, and every way a drag ends without a placement.
+    void BeginTowerDrag(int kind);
+    void EndTowerDrag();
+    void RefreshTowerStats(Tower& tower);
+    void ApplyAuraBoosts(Tower& tower, float centreX, float centreY);
+    // The boosts of the aura tower at `auraIndex` given to every tower it reaches.
+    void ApplyAuraToTower(int auraIndex);
+    void RemoveAuraBoosts(int auraIndex);
+    int GetTowerSellValue(int towerIndex) const;
+    void SellTower(int towerIndex);
+    void CancelTowerConstruction(int towerIndex);
+    void CancelTowerUpgrade(int towerIndex);
+    void CancelPendingTowerOrders();
+    void ResetTowerPanel();
+    // The upgrade button's release: pays and orders the next level; false when the money does
+    // not cover it (the panel is reset) or no upgrade is offered.
+    bool OrderTowerUpgrade(int towerIndex);
+    // The number of levels of `kind` the current level offers, never more than its table has.
+    int GetTowerLevelLimit(int kind) const;
+    bool IsUpgradeOffered(int towerIndex) const;
+    // Column 1 of the kind's row at `level`; 0 past the table.
+    int GetTowerPrice(int kind, int level) const;
+    // The last tower whose site starts at `cell`, -1 when none.
+    int FindTowerAt(int cell) const;
+    int TowerCentreX(const Tower& tower) const { return cellSize * (tower.cell % mapColumns + 1); }
+    int TowerCentreY(const Tower& tower) const { return cellSize * (tower.cell / mapColumns + 1); }
+    void DrawTower(Graphics* g, int cell);
+    void DrawTowerHover(Graphics* g, int cell);
+
+    // ---- Tower fire and shots ----
+
+    void FireTowers();
+    // A tower index below 0 makes a shot of the gun.
+    void CreateProjectile(int towerIndex, int targetIndex, int targetCell, int startCell, bool chained);
+    void UpdateProjectiles();
+    void HitSimpleTower(int towerIndex, int targetIndex);
+    void HitGroundTower(int towerIndex, int targetIndex);
+    void HitAirTower(int towerIndex, int targetIndex);
+    void HitBrakeTower(int towerIndex, int targetIndex);
+    void DrawProjectile(Graphics* g, int cell);
+
+    // ---- Builder heroes and their jobs ----
+
+    void IssueHeroJob(int targetCell, int kind, int a, int b);
+    void DispatchHeroJobs();
+    void UpdateHeroJob(int targetCell);
+    void UpdateHeroes();
+    void UpdateConstruction();
+    void AnimateHeroes();
+    void AdvanceHeroWalkFrames();
+    void DrawHero(Graphics* g, int cell);
+    void DrawHeroCarriedBonus(Graphics* g, int cell);
+
     // ---- Steps of the parts built later (towers, heroes, villagers, bonuses, features, HUD,
     //      hints, tutorial, title menu, dialogs, saved game): they do nothing yet ----
 
@@ -223,20 +280,6 @@ public:
     void DrawPeopleIcons(Graphics* g);
     void DrawGirlAlarms(Graphics* g);
     void DrawAngels(Graphics* g);
-    void AnimateHeroes();
-    void AdvanceHeroWalkFrames();
-    void UpdateHeroes();
-    void DrawHero(Graphics* g, int cell);
-    void DrawHeroCarriedBonus(Graphics* g, int cell);
-    void UpdateConstruction();
-    void ResetTowerPanel();
-    void DrawTower(Graphics* g, int cell);
-    void DrawTowerHover(Graphics* g, int cell);
-    void DrawPlacementPreview(Graphics* g);
-    void CancelPendingTowerOrders();
-    void FireTowers();
-    void UpdateProjectiles();
-    void DrawProjectile(Graphics* g, int cell);
     void UpdateTimedBonuses(uint32_t now);
     void UpdateBonusDrops();
     void DrawLyingBonuses(Graphics* g);
@@ -351,7 +394,10 @@ public:
     uint8_t rightClickPending = 0;
     uint8_t tutorialClick = 0;
     uint8_t menuPressed = 0;
-    int draggedTowerKind = 0;
+    int draggedTowerKind = 0; // TowerKind on the mouse, 0 = none
+    uint8_t draggingTower = 0;
+    uint8_t cursorHiddenByDrag = 0; // the system cursor was hidden when the drag began
+    uint8_t mouseOverBuildBar = 0;  // set by the build bar while the mouse is on an affordable icon
     int actionMode = 0;
     HeroJob currentJob;
     int selectedHero = 0;
@@ -464,6 +510,22 @@ public:
     int releasedMonsterCount = 0;
     PathGrid pathGrid;
 
+    //    Towers and the selected-tower panel
+    uint8_t towerSelected = 0;
+    int selectedTowerIndex = -1; // index in towers
+    int selectedTowerCell = 0;
+    int hoveredTowerIndex = -1;
+    uint8_t upgradeArmed = 0;
+    uint8_t sellArmed = 0;
+    uint8_t upgradeTipShown = 0;
+    uint8_t noMoneyTipShown = 0;
+    uint8_t maxLevelTipShown = 0;
+    uint8_t sellTipShown = 0;
+
+    //    Builder heroes
+    uint32_t heroHoldTick = 0; // the heroes stand after a pick-up or a finished job
+    uint32_t heroFrameTick = 0;
+
     //    Tutorial and hints
     int pointerFrame = -1;
     int tutorialPointerFrame = -1;
@@ -506,6 +568,23 @@ private:
     float BrakeBonusValue() const { return timedBonuses[TIMED_BRAKE_MONSTERS].value; }
     // Builds the next curve of a monster entering road cell roadIndex.
     void BeginMonsterCurve(Monster& monster, int oldIndex);
+    // Clears the site of the tower and erases it, keeping the selected and hovered indices on
+    // their towers.
+    void EraseTower(int towerIndex);
+    // Some builder works on a site now.
+    bool AnyTowerWorkedOn() const;
+    void AnimateTowers();
+    // The cells a hero at `heroIndex` walks to reach `targetCell`; kUnreachable without a path.
+    int HeroPathLength(int heroIndex, int targetCell);
+    // The smallest path length of the heroes on the map to `targetCell`, 1000 when none is out.
+    int TargetNearness(int targetCell);
+    bool AnyHeroEmptyHanded() const;
+    void SetCurrentJob(const HeroJob& job);
+    void HeroArrives(size_t heroIndex);
+    // The hit of the shot at `shotIndex` on its target, fired by the tower at `source` (-1: none).
+    void ProjectileArrives(size_t shotIndex, int source);
+    // The tower that fired a shot, found by its site and kind; -1 when it is gone.
+    int FindShotSource(const Projectile& shot) const;
 };
 
 } // namespace Sexy

@@ -63,7 +63,12 @@ void Board::ResetLevelState()
     starIdleTick = nowTick;
     starFrame = 0;
     tutorialPointerFrame = -1;
-    draggedTowerKind = 0;
+    EndTowerDrag();
+    towerSelected = 0;
+    selectedTowerIndex = hoveredTowerIndex = -1;
+    upgradeArmed = sellArmed = 0;
+    actionMode = 0;
+    heroHoldTick = 0;
     roadPreviewIndex = 0;
     roadPreview = CurveWalk{};
     firstWaveTick = nextWaveTick = villagerArrivalTick = villagerCheckTick = 0;
