@@ -1,12 +1,15 @@
 // Sprite drawing through our Graphics against SDL's own software renderer, on the same mix:
-// plain, tinted, additive, rotated, scaled sprites and short texts, into an 800 x 600 frame.
+// plain, tinted, additive, rotated, scaled sprites and short texts, into an 800 x 600 frame;
+// and the plain, additive and text draws against pixman called directly.
 #include "framework/Graphics.h"
 #include "framework/ImageFont.h"
 #include "framework/MemoryImage.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -231,6 +234,105 @@ struct SdlRenderer {
     }
 };
 
+// pixman on its own, every image made once: the least our plain, additive and text draws can
+// cost on top of it. Text goes glyph by glyph through coverage masks, as ours does.
+struct PixmanRenderer {
+    struct Glyph {
+        std::vector<std::uint8_t> coverage; // rows padded to four bytes, as pixman wants them
+        pixman_image_t* mask = nullptr;
+        int x = 0, y = 0; // from the pen and the top of the line
+    };
+
+    MemoryImage frame{kWidth, kHeight};
+    pixman_image_t* target = nullptr;
+    pixman_image_t* ball = nullptr;
+    std::vector<Glyph> glyphs;
+    int ascender = 0;
+    std::vector<Sprite> sprites = Scene();
+
+    static pixman_image_t* Wrap(const MemoryImage& image)
+    {
+        return pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, image.GetWidth(), image.GetHeight(),
+                                                 const_cast<std::uint32_t*>(image.GetBits()), image.GetWidth() * 4);
+    }
+
+    PixmanRenderer(const OurRenderer& ours, int onlyKind)
+        : target(Wrap(frame)), ball(Wrap(ours.ball)), ascender(ours.font.GetAscender())
+    {
+        for (Sprite& s : sprites)
+            s.kind = kKinds[onlyKind];
+        // Each glyph cut from its own rendering to the bounds of its ink.
+        int pen = 0;
+        for (const char c : std::string_view(kText)) {
+            const std::string one(1, c);
+            const int advance = ours.font.MeasureString(one);
+            MemoryImage cell(std::max(advance, 1) + 8, ours.font.GetHeight());
+            Graphics g(cell);
+            g.SetFont(const_cast<ImageFont*>(&ours.font));
+            g.DrawString(one, 4, ascender);
+            int left = cell.GetWidth(), top = cell.GetHeight(), right = -1, bottom = -1;
+            for (int y = 0; y < cell.GetHeight(); ++y)
+                for (int x = 0; x < cell.GetWidth(); ++x)
+                    if (cell.GetPixel(x, y).a != 0) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            if (right >= 0) {
+                Glyph glyph;
+                const int w = right - left + 1, h = bottom - top + 1, stride = (w + 3) & ~3;
+                glyph.coverage.assign(static_cast<std::size_t>(stride) * h, 0);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        glyph.coverage[static_cast<std::size_t>(y) * stride + x] =
+                            static_cast<std::uint8_t>(cell.GetPixel(left + x, top + y).a);
+                glyph.mask = pixman_image_create_bits_no_clear(
+                    PIXMAN_a8, w, h, reinterpret_cast<std::uint32_t*>(glyph.coverage.data()), stride);
+                glyph.x = pen + left - 4;
+                glyph.y = top;
+                glyphs.push_back(std::move(glyph));
+            }
+            pen += advance;
+        }
+    }
+    ~PixmanRenderer()
+    {
+        for (Glyph& glyph : glyphs)
+            pixman_image_unref(glyph.mask);
+        pixman_image_unref(ball);
+        pixman_image_unref(target);
+    }
+
+    void Draw()
+    {
+        for (const Sprite& s : sprites) {
+            switch (s.kind) {
+            case Kind::Plain:
+            case Kind::Additive:
+                pixman_image_composite32(s.kind == Kind::Plain ? PIXMAN_OP_OVER : PIXMAN_OP_ADD, ball, nullptr, target,
+                                         0, 0, 0, 0, s.x, s.y, kSpriteSize, kSpriteSize);
+                break;
+            case Kind::Text: {
+                const std::uint32_t argb = PremultipliedArgb(s.tint);
+                const auto wide = [](std::uint32_t c) { return static_cast<std::uint16_t>((c & 0xff) * 257); };
+                const pixman_color_t colour{wide(argb >> 16), wide(argb >> 8), wide(argb), wide(argb >> 24)};
+                pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+                const int top = s.y + 20 - ascender;
+                for (const Glyph& glyph : glyphs)
+                    pixman_image_composite32(PIXMAN_OP_OVER, solid, glyph.mask, target, 0, 0, 0, 0, s.x + glyph.x,
+                                             top + glyph.y, pixman_image_get_width(glyph.mask),
+                                             pixman_image_get_height(glyph.mask));
+                pixman_image_unref(solid);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+};
+
 OurRenderer& Ours()
 {
     static OurRenderer r;
@@ -290,34 +392,65 @@ void BM_SpriteKindSdl(benchmark::State& state)
 }
 BENCHMARK(BM_SpriteKindSdl)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-// Both renderers in the same run, in alternating blocks of frames so that each works with warm
-// caches as it would in a game; the counter "ratio" is how many times faster ours draws the mix.
+// Two ways of drawing in the same run, in alternating blocks of frames so that each works with
+// warm caches; reports the microseconds of a frame of each and how many times longer the first takes.
+template <typename First, typename Second>
+void Alternate(benchmark::State& state, First&& first, Second&& second, const char* firstName, const char* secondName)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBlock = 10;
+    Clock::duration firstTime{}, secondTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            first();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            second();
+        const auto t2 = Clock::now();
+        firstTime += t1 - t0;
+        secondTime += t2 - t1;
+    }
+    const double frames = static_cast<double>(state.iterations()) * kBlock;
+    const double firstUs = std::chrono::duration<double, std::micro>(firstTime).count() / frames;
+    const double secondUs = std::chrono::duration<double, std::micro>(secondTime).count() / frames;
+    state.counters[std::string(firstName) + "_us"] = firstUs;
+    state.counters[std::string(secondName) + "_us"] = secondUs;
+    state.counters["ratio"] = firstUs / secondUs;
+}
+
+// Our plain (0), additive (2) and text (5) draws against pixman called directly; "ratio" is
+// ours over pixman's.
+void BM_KindOursVsPixman(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    OurRenderer ours(kind);
+    PixmanRenderer pixman(ours, kind);
+    Alternate(
+        state, [&] { ours.Draw(false); }, [&] { pixman.Draw(); }, "ours", "pixman");
+    state.SetLabel(kKindNames[kind]);
+}
+BENCHMARK(BM_KindOursVsPixman)->Arg(0)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A tinted draw against the same untinted one; "ratio" is tinted over plain.
+void BM_TintedVsPlain(benchmark::State& state)
+{
+    OurRenderer tinted(1);
+    OurRenderer plain(0);
+    Alternate(
+        state, [&] { tinted.Draw(false); }, [&] { plain.Draw(false); }, "tinted", "plain");
+}
+BENCHMARK(BM_TintedVsPlain)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Both renderers in the same run; the counter "ratio" is how many times faster ours draws the mix.
 void BM_SpriteMixRatio(benchmark::State& state)
 {
     OurRenderer& ours = Ours();
     SdlRenderer& sdl = Sdl();
-    using Clock = std::chrono::steady_clock;
-    constexpr int kBlock = 10;
-    Clock::duration oursTime{}, sdlTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            ours.Draw(false);
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            sdl.Draw(false);
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        sdlTime += t2 - t1;
-    }
-    const double frames = static_cast<double>(state.iterations()) * kBlock;
-    const double oursUs = std::chrono::duration<double, std::micro>(oursTime).count() / frames;
-    const double sdlUs = std::chrono::duration<double, std::micro>(sdlTime).count() / frames;
-    state.counters["ours_us"] = oursUs;
-    state.counters["sdl_us"] = sdlUs;
-    state.counters["ratio"] = sdlUs / oursUs;
-    std::printf("sprite mix of %d: ours %.1f us, SDL software renderer %.1f us, ours %.2fx faster\n", kSprites, oursUs,
-                sdlUs, sdlUs / oursUs);
+    Alternate(
+        state, [&] { sdl.Draw(false); }, [&] { ours.Draw(false); }, "sdl", "ours");
+    std::printf("sprite mix of %d: ours %.1f us, SDL software renderer %.1f us, ours %.2fx faster\n", kSprites,
+                state.counters["ours_us"].value, state.counters["sdl_us"].value, state.counters["ratio"].value);
 }
 BENCHMARK(BM_SpriteMixRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -5,11 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Sexy;
 
 namespace {
 
-// A full emitter of 500 long-lived particles spread over the screen, as a busy effect is.
+// A busy effect: 500 long-lived particles of mixed sizes, colours and turns, spread some
+// hundred pixels around the middle of the screen.
 std::unique_ptr<ParticleEmitter> FullEmitter(Image* image, bool additive)
 {
     ParticleDefinition def;
@@ -24,22 +28,62 @@ std::unique_ptr<ParticleEmitter> FullEmitter(Image* image, bool additive)
     def.params.radialMax = 1.0f;
     def.params.sizeStart = 1.0f;
     def.params.sizeEnd = 0.5f;
-    def.params.spinEnd = 3.0f;
+    def.params.sizeVariation = 1.0f;
+    def.params.spinEnd = 6.0f;
+    def.params.spinVariation = 1.0f;
     for (int i = 0; i < 4; ++i) {
         def.params.colorStart[i] = 1.0f;
         def.params.colorEnd[i] = 0.5f;
     }
+    def.params.colorVariation = 1.0f;
+    def.params.alphaVariation = 1.0f;
     def.additive = additive ? 1 : 0;
     auto emitter = std::make_unique<ParticleEmitter>(def, image);
     emitter->Start(400, 300);
-    emitter->Update(0.05f);
+    for (int step = 0; step < 40; ++step)
+        emitter->Update(0.05f);
     return emitter;
 }
 
+// What a step changes, put back before every timed step: each iteration then moves and draws
+// the same particles, instead of particles that age, spread and leave the screen as the run
+// goes on.
+class EmitterState {
+public:
+    explicit EmitterState(const ParticleEmitter& e)
+        : particles(e.particles), count(e.particleCount), age(e.age), residue(e.emissionResidue),
+          previousX(e.previousX), previousY(e.previousY)
+    {
+    }
+
+    void Restore(ParticleEmitter& e) const
+    {
+        e.particles = particles;
+        e.particleCount = count;
+        e.age = age;
+        e.emissionResidue = residue;
+        e.previousX = previousX;
+        e.previousY = previousY;
+    }
+
+private:
+    std::array<Particle, ParticleEmitter::kMaxParticles> particles;
+    int32_t count;
+    float age;
+    float residue;
+    float previousX;
+    float previousY;
+};
+
+// The game's default particle: a soft white blob of 16 x 16.
 MemoryImage ParticleImage()
 {
     MemoryImage image(16, 16);
-    image.Clear(gColorWhite);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const double d = std::hypot(x + 0.5 - 8, y + 0.5 - 8) / 8;
+            image.SetPixel(x, y, Color(255, 255, 255, static_cast<int>(255 * std::clamp(1.2 - d, 0.0, 1.0))));
+        }
     return image;
 }
 
@@ -47,7 +91,11 @@ void Update500(benchmark::State& state)
 {
     MemoryImage image = ParticleImage();
     auto emitter = FullEmitter(&image, false);
+    const EmitterState start(*emitter);
     for (auto _ : state) {
+        state.PauseTiming();
+        start.Restore(*emitter);
+        state.ResumeTiming();
         emitter->Update(0.05f);
         benchmark::DoNotOptimize(emitter->particles.data());
     }
@@ -72,10 +120,14 @@ void UpdateAndDraw500(benchmark::State& state)
 {
     MemoryImage image = ParticleImage();
     auto emitter = FullEmitter(&image, true);
+    const EmitterState start(*emitter);
     MemoryImage frame(800, 600);
     Graphics g(frame);
     g.Set3DEnabled(true);
     for (auto _ : state) {
+        state.PauseTiming();
+        start.Restore(*emitter);
+        state.ResumeTiming();
         emitter->Update(0.05f);
         emitter->Draw(g);
         benchmark::DoNotOptimize(frame.GetBits());
