@@ -231,12 +231,21 @@ void Graphics::DrawPart(const Image& image, const Rect& src, const Transform2D& 
     Compositor::ImageDraw draw;
     draw.image = &image;
     draw.part = src;
-    draw.partToDest = Snapped(partToLocal);
+    const Transform2D& t = partToLocal;
+    // Plain placements, most draws of all, skip the general bounds below.
+    const bool placed = t.m00 == 1 && t.m01 == 0 && t.m10 == 0 && t.m11 == 1 && IsInteger(t.m02) && IsInteger(t.m12);
+    draw.partToDest = placed ? t : Snapped(t);
     draw.partToDest.Translate(transX, transY);
     const Transform2D& m = draw.partToDest;
 
     Rect bounds;
-    if (tileArea != nullptr) {
+    if (placed && tileArea == nullptr) {
+        const double limit = 1 << 20;
+        if (!(m.m02 > -limit && m.m02 + src.width < limit && m.m12 > -limit && m.m12 + src.height < limit))
+            return;
+        bounds = Rect(static_cast<int>(m.m02), static_cast<int>(m.m12), src.width, src.height);
+        draw.edges = Compositor::Edges::Pad;
+    } else if (tileArea != nullptr) {
         bounds = Rect(tileArea->x + transX, tileArea->y + transY, tileArea->width, tileArea->height);
         draw.edges = Compositor::Edges::Tile;
     } else {
@@ -277,7 +286,8 @@ void Graphics::DrawPart(const Image& image, const Rect& src, const Transform2D& 
     draw.filter = sampling == Sampling::Bilinear ? Compositor::Filter::Bilinear : Compositor::Filter::Nearest;
     draw.op = blendMode == 1 ? Compositor::Op::Add : Compositor::Op::Over;
     draw.tinted = tinted;
-    draw.tint = PremultipliedArgb(color);
+    if (tinted)
+        draw.tint = PremultipliedArgb(color);
     Compositor::DrawImage(*dest, draw);
 }
 

@@ -1,8 +1,9 @@
-// The Compositor on pixman: premultiplied a8r8g8b8 surfaces, source-over and saturating add.
-// Rotated and scaled parts go to TransformedBlit instead.
+// The Compositor: fills on pixman (premultiplied a8r8g8b8 surfaces, source-over and saturating
+// add); pictures and coverage through our own loops in WholePixelBlit and TransformedBlit.
 #include "framework/Compositor.h"
 
 #include "framework/MemoryImage.h"
+#include "framework/backend/WholePixelBlit.h"
 #include "framework/backend/TransformedBlit.h"
 
 #include <pixman.h>
@@ -16,28 +17,70 @@ namespace Sexy::Compositor {
 
 namespace {
 
-struct ImageRelease {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using PixmanImage = std::unique_ptr<pixman_image_t, ImageRelease>;
-
-PixmanImage WrapBits(const std::uint32_t* bits, int width, int height, int stridePixels)
-{
-    // pixman only reads a source image, so lending it the const pixels is safe.
-    return PixmanImage(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height,
-                                                         const_cast<std::uint32_t*>(bits),
-                                                         stridePixels * static_cast<int>(sizeof(std::uint32_t))));
-}
-
-PixmanImage WrapDest(MemoryImage& dest)
-{
-    return WrapBits(dest.GetBits(), dest.GetWidth(), dest.GetHeight(), dest.GetWidth());
-}
-
 pixman_color_t ToPixmanColor(std::uint32_t argb)
 {
     const auto wide = [](std::uint32_t c) { return static_cast<std::uint16_t>((c & 0xff) * 257); };
     return {wide(argb >> 16), wide(argb >> 8), wide(argb), wide(argb >> 24)};
+}
+
+// pixman images over our pictures, kept from fill to fill: making and freeing one for every
+// fill cost as much as filling a small rectangle. An image only borrows the pixels it is given,
+// so the one made for an address and size serves whatever picture lives there now.
+class Wrappers {
+public:
+    Wrappers() = default;
+    Wrappers(const Wrappers&) = delete;
+    Wrappers& operator=(const Wrappers&) = delete;
+    ~Wrappers()
+    {
+        for (const Entry& entry : entries)
+            if (entry.image != nullptr)
+                pixman_image_unref(entry.image);
+    }
+
+    pixman_image_t* Get(MemoryImage& picture)
+    {
+        const Entry wanted{picture.GetBits(), picture.GetWidth(), picture.GetHeight(), nullptr};
+        const auto address = reinterpret_cast<std::uintptr_t>(wanted.bits);
+        Entry* const set = &entries[((address >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kSetBits)) * kWays];
+        for (int way = 0; way < kWays; ++way)
+            if (set[way].Matches(wanted)) {
+                // Most recently used first, so the last way is the one to give up.
+                std::rotate(set, set + way, set + way + 1);
+                return set[0].image;
+            }
+        if (set[kWays - 1].image != nullptr)
+            pixman_image_unref(set[kWays - 1].image);
+        std::rotate(set, set + kWays - 1, set + kWays);
+        set[0] = wanted;
+        set[0].image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, wanted.width, wanted.height, wanted.bits,
+                                                         wanted.width * static_cast<int>(sizeof(std::uint32_t)));
+        return set[0].image;
+    }
+
+private:
+    static constexpr int kSetBits = 4;
+    static constexpr int kWays = 4;
+
+    struct Entry {
+        std::uint32_t* bits = nullptr;
+        int width = 0;
+        int height = 0;
+        pixman_image_t* image = nullptr;
+
+        bool Matches(const Entry& o) const
+        {
+            return image != nullptr && bits == o.bits && width == o.width && height == o.height;
+        }
+    };
+
+    Entry entries[(1 << kSetBits) * kWays];
+};
+
+pixman_image_t* WrapDest(MemoryImage& dest)
+{
+    thread_local Wrappers wrappers;
+    return wrappers.Get(dest);
 }
 
 pixman_op_t ToPixmanOp(Op op) { return op == Op::Add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER; }
@@ -48,91 +91,43 @@ bool IsWholeTranslation(const Transform2D& t)
            t.m12 == std::floor(t.m12);
 }
 
-// Scratch pixels for tinted parts, one buffer per thread.
-std::uint32_t* TintScratch(std::size_t count)
-{
-    thread_local std::vector<std::uint32_t> scratch;
-    if (scratch.size() < count)
-        scratch.resize(count);
-    return scratch.data();
-}
-
 } // namespace
 
 void FillRects(MemoryImage& dest, const Rect* rects, int count, std::uint32_t color, Op op)
 {
     if (count <= 0)
         return;
-    std::vector<pixman_rectangle16_t> boxes;
-    boxes.reserve(static_cast<std::size_t>(count));
+    constexpr int kOnStack = 16;
+    pixman_rectangle16_t onStack[kOnStack];
+    std::vector<pixman_rectangle16_t> onHeap;
+    pixman_rectangle16_t* boxes = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(static_cast<std::size_t>(count));
+        boxes = onHeap.data();
+    }
     for (int i = 0; i < count; ++i)
-        boxes.push_back({static_cast<std::int16_t>(rects[i].x), static_cast<std::int16_t>(rects[i].y),
-                         static_cast<std::uint16_t>(rects[i].width), static_cast<std::uint16_t>(rects[i].height)});
-    const PixmanImage target = WrapDest(dest);
+        boxes[i] = {static_cast<std::int16_t>(rects[i].x), static_cast<std::int16_t>(rects[i].y),
+                    static_cast<std::uint16_t>(rects[i].width), static_cast<std::uint16_t>(rects[i].height)};
+    pixman_image_t* const target = WrapDest(dest);
     const pixman_color_t c = ToPixmanColor(color);
-    pixman_image_fill_rectangles(ToPixmanOp(op), target.get(), &c, count, boxes.data());
+    pixman_image_fill_rectangles(ToPixmanOp(op), target, &c, count, boxes);
 }
 
 void DrawImage(MemoryImage& dest, const ImageDraw& draw)
 {
-    if (!IsWholeTranslation(draw.partToDest)) {
-        Transform2D inverse;
-        if (draw.partToDest.Inverted(inverse))
-            DrawTransformed(dest, draw, inverse);
+    if (IsWholeTranslation(draw.partToDest)) {
+        DrawWholePixels(dest, draw);
         return;
     }
-
-    const Image& image = *draw.image;
-    const Rect& part = draw.part;
-    const int stride = image.GetWidth();
-    PixmanImage source = WrapBits(image.GetBits() + static_cast<std::ptrdiff_t>(part.y) * stride + part.x, part.width,
-                                  part.height, stride);
-
-    if (draw.tinted) {
-        // Multiply into scratch first: a component-alpha mask used straight with source-over
-        // would weigh each channel by its own alpha and let the background show through
-        // opaque pixels.
-        const std::size_t count = static_cast<std::size_t>(part.width) * part.height;
-        PixmanImage tinted = WrapBits(TintScratch(count), part.width, part.height, part.width);
-        const pixman_color_t c = ToPixmanColor(draw.tint);
-        const PixmanImage mask(pixman_image_create_solid_fill(&c));
-        pixman_image_set_component_alpha(mask.get(), 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), tinted.get(), 0, 0, 0, 0, 0, 0, part.width,
-                                 part.height);
-        source = std::move(tinted);
-    }
-
-    // A whole-pixel placement samples nothing between pixels, so padding is the same as none.
-    pixman_image_set_repeat(source.get(), draw.edges == Edges::Tile ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_NONE);
-    const Rect& area = draw.area;
-    const PixmanImage target = WrapDest(dest);
-    pixman_image_composite32(
-        ToPixmanOp(draw.op), source.get(), nullptr, target.get(), area.x - static_cast<int>(draw.partToDest.m02),
-        area.y - static_cast<int>(draw.partToDest.m12), 0, 0, area.x, area.y, area.width, area.height);
+    Transform2D inverse;
+    if (draw.partToDest.Inverted(inverse))
+        DrawTransformed(dest, draw, inverse);
 }
 
 void DrawCoverage(MemoryImage& dest, const CoverageMask& mask, int x, int y, const Rect& area, std::uint32_t color,
                   Op op)
 {
-    // pixman wants rows on 4-byte boundaries.
-    std::vector<std::uint8_t> aligned;
-    const std::uint8_t* data = mask.data;
-    int stride = mask.stride;
-    if (stride % 4 != 0) {
-        stride = (mask.width + 3) & ~3;
-        aligned.assign(static_cast<std::size_t>(stride) * mask.height, 0);
-        for (int row = 0; row < mask.height; ++row)
-            std::copy_n(mask.data + static_cast<std::ptrdiff_t>(row) * mask.stride, mask.width,
-                        aligned.data() + static_cast<std::ptrdiff_t>(row) * stride);
-        data = aligned.data();
-    }
-    const PixmanImage coverage(pixman_image_create_bits_no_clear(
-        PIXMAN_a8, mask.width, mask.height, reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(data)), stride));
-    const pixman_color_t c = ToPixmanColor(color);
-    const PixmanImage solid(pixman_image_create_solid_fill(&c));
-    const PixmanImage target = WrapDest(dest);
-    pixman_image_composite32(ToPixmanOp(op), solid.get(), coverage.get(), target.get(), 0, 0, area.x - x, area.y - y,
-                             area.x, area.y, area.width, area.height);
+    DrawCoverageMask(dest, mask, x, y, area, color, op);
 }
 
 } // namespace Sexy::Compositor

@@ -1,16 +1,12 @@
 #include "framework/backend/TransformedBlit.h"
 
 #include "framework/MemoryImage.h"
+#include "framework/backend/PixelCombine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#if !defined(__SSE2__)
-#error "the sprite blitter is written for SSE2 (every x86-64 processor has it)"
-#endif
-#include <emmintrin.h>
 
 namespace Sexy::Compositor {
 
@@ -49,30 +45,6 @@ struct Source {
         return bits[y * stride + x];
     }
 };
-
-// Asks for a destination span ahead of use: sprites land anywhere on a frame far larger than the
-// caches, and waiting for its rows otherwise takes as long as all the arithmetic.
-inline void Prefetch(const u32* begin, int count)
-{
-    const char* p = reinterpret_cast<const char*>(begin);
-    const char* end = reinterpret_cast<const char*>(begin + count);
-    for (; p < end; p += 64)
-        _mm_prefetch(p, _MM_HINT_T0);
-    _mm_prefetch(end - 1, _MM_HINT_T0);
-}
-
-// x / 255 rounded, for each 16-bit lane holding at most 255 * 255 + 255.
-inline __m128i Div255(__m128i x)
-{
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-// Each pixel's alpha copied to its four 16-bit lanes (two unpacked pixels).
-inline __m128i SpreadAlpha(__m128i px16)
-{
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
 
 // Weight vectors by 8-bit fraction w: all lanes 256 - w, all lanes w, and 256 - w in the low
 // half with w in the high half.
@@ -212,62 +184,6 @@ void FetchNearest(const Source src, i64 u, i64 v, i64 du, i64 dv, int count, u32
     }
 }
 
-// Multiplies premultiplied pixels channel by channel by the premultiplied tint.
-void TintRow(u32* px, int count, u32 tint)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
-        const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), t));
-        const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), t));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_packus_epi16(lo, hi));
-    }
-    for (; i < count; ++i) {
-        const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(px[i])), zero);
-        px[i] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(Div255(_mm_mullo_epi16(s, t)), zero)));
-    }
-}
-
-// dest = src + dest * (1 - src alpha) for four pixels.
-inline __m128i Over4(__m128i d, __m128i s)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi16(255);
-    const __m128i invLo = _mm_sub_epi16(ones, SpreadAlpha(_mm_unpacklo_epi8(s, zero)));
-    const __m128i invHi = _mm_sub_epi16(ones, SpreadAlpha(_mm_unpackhi_epi8(s, zero)));
-    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo));
-    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi));
-    return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
-}
-
-template <bool Additive> void CombineRow(u32* dest, const u32* src, int count)
-{
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i allZero = _mm_cmpeq_epi32(s, _mm_setzero_si128());
-        if (_mm_movemask_epi8(allZero) == 0xffff)
-            continue;
-        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-        if constexpr (Additive) {
-            _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), s));
-        } else {
-            const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255));
-            if (_mm_movemask_epi8(opaque) == 0xffff)
-                _mm_storeu_si128(out, s);
-            else
-                _mm_storeu_si128(out, Over4(_mm_loadu_si128(out), s));
-        }
-    }
-    for (; i < count; ++i) {
-        const __m128i s = _mm_cvtsi32_si128(static_cast<int>(src[i]));
-        const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dest[i]));
-        dest[i] = static_cast<u32>(_mm_cvtsi128_si32(Additive ? _mm_adds_epu8(d, s) : Over4(d, s)));
-    }
-}
-
 // Where along a row a coordinate moving `step` per pixel stays inside (lo, hi).
 class Span {
 public:
@@ -302,16 +218,6 @@ private:
     double inverse;
 };
 
-void Combine(const ImageDraw& draw, u32* dest, u32* src, int count)
-{
-    if (draw.tinted)
-        TintRow(src, count, draw.tint);
-    if (draw.op == Op::Add)
-        CombineRow<true>(dest, src, count);
-    else
-        CombineRow<false>(dest, src, count);
-}
-
 // Mixes two rows: out = a * (256 - w) / 256 + b * w / 256.
 void BlendRows(const u32* a, const u32* b, u32 w, int count, u32* out)
 {
@@ -342,6 +248,7 @@ void DrawScaled(MemoryImage& dest, const ImageDraw& draw, const Source& src, con
 {
     constexpr double one = static_cast<double>(kOne);
     const Rect& area = draw.area;
+    const RowCombiner combine(draw);
     const int w = src.width;
     const i64 du = std::llround(inv.m00 * one);
     const i64 dv = std::llround(inv.m11 * one);
@@ -426,7 +333,7 @@ void DrawScaled(MemoryImage& dest, const ImageDraw& draw, const Source& src, con
             for (int i = first; i <= last; ++i)
                 out[i - first] = row[columns[i]];
         }
-        Combine(draw, target, out, count);
+        combine(target, out, count);
     }
 }
 
@@ -449,6 +356,7 @@ void DrawTransformed(MemoryImage& dest, const ImageDraw& draw, const Transform2D
         return;
     }
     const Rect& area = draw.area;
+    const RowCombiner combine(draw);
 
     constexpr double one = static_cast<double>(kOne);
     const i64 du = std::llround(inv.m00 * one);
@@ -497,7 +405,7 @@ void DrawTransformed(MemoryImage& dest, const ImageDraw& draw, const Transform2D
                 FetchNearest(src, u, v, du, dv, count, row);
             u += du * count;
             v += dv * count;
-            Combine(draw, out + x, row, count);
+            combine(out + x, row, count);
         }
     }
 }
