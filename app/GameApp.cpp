@@ -4,16 +4,6 @@
 
 namespace Sexy {
 
-namespace {
-
-enum MapFeature { FEATURE_BUGABOO = 0, FEATURE_KNIGHT = 1, FEATURE_DRAGON = 2, FEATURE_SUN = 3, FEATURE_GUN = 4 };
-
-enum MapObjectType { OBJECT_BUGABOO = 19, OBJECT_GUN = 20, OBJECT_SUN = 21 };
-
-constexpr int32_t kKnightMonumentCell = 18;
-
-} // namespace
-
 void GameApp::ReportLoadFailure(const std::string& logText, const std::string& boxText)
 {
     loadFailed = true;
@@ -80,7 +70,7 @@ void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame)
         mapDecorations.push_back(decoration);
     }
 
-    if (std::find(target.cellTypes.begin(), target.cellTypes.end(), kKnightMonumentCell) != target.cellTypes.end())
+    if (std::find(target.cellTypes.begin(), target.cellTypes.end(), CELL_KNIGHT_MONUMENT) != target.cellTypes.end())
         mapFeatureFlags[FEATURE_KNIGHT] = 1;
     if (target.dragonCell >= 0)
         mapFeatureFlags[FEATURE_DRAGON] = 1;

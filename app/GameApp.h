@@ -7,6 +7,7 @@
 #include "services/DataTable.h"
 #include "services/IniParser.h"
 #include "services/LevelMap.h"
+#include "services/MapCodes.h"
 #include "services/LogFile.h"
 #include "services/ParticleManager.h"
 #include "services/VersionFile.h"
@@ -188,8 +189,8 @@ public:
     std::vector<MapDecoration> mapDecorations;
     LevelMap levelMap;
     LevelMap miniGameMap;
-    // [0] bugaboo, [1] knight monument, [2] dragon, [3] sun, [4] gun.
-    uint8_t mapFeatureFlags[5] = {};
+    // Which features the level map has, set by every map load.
+    uint8_t mapFeatureFlags[FEATURE_COUNT] = {};
 
     // ---- Services ----
 

@@ -8,16 +8,11 @@
 #include "framework/Graphics.h"
 #include "framework/Image.h"
 #include "framework/UserDataFolder.h"
+#include "services/ImageSizes.h"
 
 namespace Sexy {
 
 namespace {
-
-int WidthOf(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
-
-int HeightOf(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
-
-int FrameWidthOf(const Image* image) { return image != nullptr ? image->GetFrameWidth() : 0; }
 
 // A scale that leaves the transform usable when a picture is missing.
 float Ratio(int numerator, int denominator)
@@ -182,30 +177,30 @@ void Board::DrawUnitsByDepth(Graphics* g)
     for (int i = 0; i < cellCount; ++i) {
         const int type = app->levelMap.cellTypes[static_cast<size_t>(i)];
         DrawBonusDropInCell(g, i);
-        if (heroLayer[static_cast<size_t>(i)] == 5)
+        if (heroLayer[static_cast<size_t>(i)] == LAYER_HERO)
             DrawHero(g, i);
-        if (girlCells[static_cast<size_t>(i)] == 5)
+        if (girlCells[static_cast<size_t>(i)] == LAYER_HERO)
             DrawGirl(g, i);
-        if (villagerCells[static_cast<size_t>(i)] == 17)
+        if (villagerCells[static_cast<size_t>(i)] == LAYER_VILLAGER)
             DrawVillager(g, i);
-        if (type == 18)
+        if (type == CELL_KNIGHT_MONUMENT)
             DrawKnightMonument(g, i);
-        if (type == 7) {
+        if (type == CELL_SITE_TOP_RIGHT) {
             if (!paused || tutorialMode)
                 DrawTowerHover(g, i - 1);
             DrawTower(g, i - 1);
         }
-        if (monsterLayer[static_cast<size_t>(i)] == 3)
+        if (monsterLayer[static_cast<size_t>(i)] == LAYER_MONSTER)
             DrawMonster(g, i);
-        if (knightLayer[static_cast<size_t>(i)] == 12 && knightRoadIndex != -1)
+        if (knightLayer[static_cast<size_t>(i)] == LAYER_KNIGHT && knightRoadIndex != -1)
             DrawKnight(g);
-        if (projectileLayer[static_cast<size_t>(i)] == 4)
+        if (projectileLayer[static_cast<size_t>(i)] == LAYER_PROJECTILE)
             DrawProjectile(g, i);
-        if (type == 6 || type == 14 || type == 15)
+        if (type == CELL_OBJECT || type == CELL_ROAD_AIMED || type == CELL_ROAD_GAP)
             DrawMapObject(g, i);
-        if (villagerCells[static_cast<size_t>(i)] == 17)
+        if (villagerCells[static_cast<size_t>(i)] == LAYER_VILLAGER)
             DrawVillagerAlarm(g, i);
-        if (heroLayer[static_cast<size_t>(i)] == 5)
+        if (heroLayer[static_cast<size_t>(i)] == LAYER_HERO)
             DrawHeroCarriedBonus(g, i);
     }
     if (draggedTowerKind > 0)

@@ -16,10 +16,12 @@
 #include "framework/Transform2D.h"
 #include "framework/Widget.h"
 #include "services/DataTable.h"
+#include "services/MapCodes.h"
 #include "services/ParticleManager.h"
 #include "services/PathFinder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,6 @@ class Dialog;
 class GameApp;
 class Graphics;
 class Image;
-class SoundInstance;
 
 enum BoardTransition : int32_t {
     TRANSITION_NONE = 0,
@@ -95,6 +96,9 @@ public:
     // The pack of the current wave; null past the last wave or for an unknown pack.
     const MonsterPack* GetCurrentPack() const;
     const MonsterType* FindMonsterType(const std::string& name) const;
+    // Calls `visit` for each entry of `pack` whose monster type is known; an unknown one is logged.
+    void ForEachPackEntry(const MonsterPack& pack,
+                          const std::function<void(const PackEntry&, const MonsterType&)>& visit) const;
 
     // ---- Game flow (the parts a level needs to start and run) ----
 

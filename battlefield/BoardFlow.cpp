@@ -5,7 +5,6 @@
 #include "framework/FormatString.h"
 #include "framework/Graphics.h"
 #include "framework/ImageFont.h"
-#include "framework/SoundInstance.h"
 
 namespace Sexy {
 

@@ -10,27 +10,6 @@
 
 namespace Sexy {
 
-namespace {
-
-enum CellCode : int32_t {
-    CELL_FREE = 0,
-    CELL_OBSTACLE = 1,
-    CELL_SITE_TOP_LEFT = 2,
-    CELL_HOME_FREE = 5,
-    CELL_OBJECT = 6,
-    CELL_SITE_TOP_RIGHT = 7,
-    CELL_SITE_BOTTOM_LEFT = 9,
-    CELL_SITE_BOTTOM_RIGHT = 10,
-    CELL_FORMER_HOME = 11,
-    CELL_RAISED = 13,
-    CELL_HOME = 16,
-    CELL_MONUMENT = 18,
-};
-
-enum MapObjectKind : int32_t { OBJECT_BUGABOO = 19, OBJECT_GUN = 20 };
-
-} // namespace
-
 void Hero::Init()
 {
     const int32_t home = homeCell;
@@ -173,8 +152,8 @@ void Board::CountWaveMonsters()
         const auto pack = monsterPacks.find(packName);
         if (pack == monsterPacks.end())
             continue;
-        for (const PackEntry& entry : pack->second.entries)
-            levelMonsterCount += entry.count;
+        ForEachPackEntry(pack->second,
+                         [&](const PackEntry& entry, const MonsterType&) { levelMonsterCount += entry.count; });
     }
 }
 
@@ -199,8 +178,7 @@ bool Board::FindPath(int heroIndex, int startCell, int targetCell, bool blockTow
             }
             const int cell = column + row * mapColumns;
             const int type = CellType(cell);
-            const bool blocked = type == CELL_OBSTACLE || type == CELL_OBJECT || type == CELL_RAISED ||
-                                 type == CELL_MONUMENT || (blockTowerBase && type == CELL_SITE_TOP_LEFT);
+            const bool blocked = BlocksHeroes(type) || (blockTowerBase && type == CELL_SITE_TOP_LEFT);
             walk = blocked && cell != startCell && cell != targetCell ? 1 : 0;
         }
     }
@@ -259,7 +237,7 @@ bool Board::FindVillagerPath(Girl& girl, int startCell, int targetCell)
         for (int row = 0; row < mapRows; ++row) {
             const int cell = column + row * mapColumns;
             const int type = CellType(cell);
-            const bool blocked = type == CELL_OBSTACLE || type == CELL_MONUMENT;
+            const bool blocked = BlocksGirls(type);
             pathGrid.walkability[PathGrid::WalkIndex(column, row)] =
                 blocked && cell != startCell && cell != targetCell ? 1 : 0;
         }

@@ -7,7 +7,7 @@
 #include "framework/MemoryImage.h"
 #include "framework/MusicInterface.h"
 #include "framework/Random.h"
-#include "framework/SoundInstance.h"
+#include "services/ImageSizes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +21,6 @@ constexpr int kIdleCels = 9;
 constexpr int kFlyingLift = 30;
 constexpr int kMaxLift = 30;
 constexpr int32_t kMoneyCap = 100000;
-constexpr int kCellRaised = 13;
-constexpr int kCellAimAtCentre = 14;
-constexpr int kCellGap = 15;
 
 bool NameHas(const MonsterType* type, const char* part)
 {
@@ -85,7 +82,7 @@ void Board::BeginMonsterCurve(Monster& m, int oldIndex)
         walk.posY = static_cast<float>(CellCenterY(previous));
     }
     walk.BeginLeg(walk.posX, walk.posY, static_cast<float>(CellCenterX(cell)), static_cast<float>(CellCenterY(cell)));
-    if (m.roadIndex + 1 < n && CellType(road[static_cast<size_t>(m.roadIndex + 1)]) != kCellGap) {
+    if (m.roadIndex + 1 < n && CellType(road[static_cast<size_t>(m.roadIndex + 1)]) != CELL_ROAD_GAP) {
         const int next = road[static_cast<size_t>(m.roadIndex + 1)];
         walk.AimCurveAt(static_cast<float>(CellCenterX(next)), static_cast<float>(CellCenterY(next)));
     }
@@ -120,7 +117,7 @@ void Board::WalkMonsters()
             if (m.roadIndex >= 0 && m.walk.LegDone()) {
                 const int oldIndex = m.roadIndex;
                 m.roadIndex += 1;
-                if (m.roadIndex < n && CellType(road[static_cast<size_t>(m.roadIndex)]) == kCellGap)
+                if (m.roadIndex < n && CellType(road[static_cast<size_t>(m.roadIndex)]) == CELL_ROAD_GAP)
                     m.roadIndex += 1;
                 if (m.roadIndex >= n) {
                     if (HandleMonsterAtVillage(m, static_cast<int>(i)))
@@ -171,7 +168,7 @@ void Board::WalkMonsters()
                 atEntrance = true;
 
             const int next = m.roadIndex + 1;
-            if (next < n && CellType(road[static_cast<size_t>(next)]) != kCellGap)
+            if (next < n && CellType(road[static_cast<size_t>(next)]) != CELL_ROAD_GAP)
                 m.walk.StepCurve();
             else
                 m.walk.StepStraight(gameSpeed);
@@ -215,8 +212,8 @@ void Board::PresentMonsterType(const MonsterType& type)
         return;
     stopped = 1;
     pendingTransition = TRANSITION_NEW_MONSTER_TYPE;
-    const int boxWidth = IMAGE_PRESENTATION_BACKGROUND != nullptr ? IMAGE_PRESENTATION_BACKGROUND->GetWidth() : 0;
-    const int boxHeight = IMAGE_PRESENTATION_BACKGROUND != nullptr ? IMAGE_PRESENTATION_BACKGROUND->GetHeight() : 0;
+    const int boxWidth = WidthOf(IMAGE_PRESENTATION_BACKGROUND);
+    const int boxHeight = HeightOf(IMAGE_PRESENTATION_BACKGROUND);
     monsterDescDialog->SetBounds((app->width - boxWidth) / 2, (app->height - boxHeight) / 2, boxWidth, boxHeight);
 }
 
@@ -241,7 +238,7 @@ void Board::UpdateMonsters()
         // A monster that took the last health point stands past the road's end.
         if (m.lift == 0 && levelLostTick == 0 && m.roadIndex < n) {
             const int roadCell = road[static_cast<size_t>(m.roadIndex)];
-            const bool aimAtCentre = m.roadIndex == n - 1 || CellType(roadCell) == kCellAimAtCentre;
+            const bool aimAtCentre = m.roadIndex == n - 1 || CellType(roadCell) == CELL_ROAD_AIMED;
             bool mirrored = false;
             GetDirectionFrameOffset8(record.cel, mirrored, m.walk.posX, m.walk.posY,
                                      aimAtCentre ? m.walk.p1x : m.walk.p2x, aimAtCentre ? m.walk.p1y : m.walk.p2y);
@@ -281,10 +278,10 @@ void Board::UpdateMonsters()
         }
 
         if (record.cell >= 0 && record.cell < cellCount)
-            monsterLayer[static_cast<size_t>(record.cell)] = 3;
+            monsterLayer[static_cast<size_t>(record.cell)] = LAYER_MONSTER;
         if (ParticleEmitter* emitter = app->particles.Resolve(m.sleepEmitter))
             emitter->SetPosition(m.walk.posX, m.walk.posY - static_cast<float>(DrawLift(m)));
-        m.onRaisedCell = !Flies(m) && CellType(record.cell) == kCellRaised ? 1 : 0;
+        m.onRaisedCell = !Flies(m) && CellType(record.cell) == CELL_RAISED ? 1 : 0;
         monsterPositions.push_back(record);
         ++i;
     }

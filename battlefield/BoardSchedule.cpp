@@ -5,7 +5,7 @@
 #include "framework/Clock.h"
 #include "framework/Graphics.h"
 #include "framework/ImageFont.h"
-#include "framework/SoundInstance.h"
+#include "services/ImageSizes.h"
 
 #include <algorithm>
 
@@ -14,8 +14,6 @@ namespace Sexy {
 namespace {
 
 constexpr uint32_t kLevelEndWait = 5000;
-
-int FrameColumns(const Image* image) { return image != nullptr ? image->numCols : 1; }
 
 } // namespace
 
@@ -78,7 +76,7 @@ void Board::Update()
             if (count % 20 == 0 || monsterAtEntrance)
                 FlipDecorations();
             if (count % 10 == 0) {
-                selectionFrame = (selectionFrame + 1) % std::max(1, FrameColumns(IMAGE_TOWER_SELECT));
+                selectionFrame = (selectionFrame + 1) % std::max(1, FrameColumnsOf(IMAGE_TOWER_SELECT));
                 UpdateAngels();
             }
             if (count % 30 == 0) {
@@ -149,7 +147,7 @@ void Board::Update()
     }
 
     if (updateCount % 10 == 0 && pointerFrame != -1)
-        pointerFrame = (pointerFrame + 1) % std::max(1, FrameColumns(IMAGE_POINTER2));
+        pointerFrame = (pointerFrame + 1) % std::max(1, FrameColumnsOf(IMAGE_POINTER2));
     if (finalStoryShown) {
         if (storyTextShown) {
             if (storyStartTick != 0 && TimerRunOut(nowTick, storyStartTick, 3000)) {
@@ -202,7 +200,7 @@ void Board::UpdatePointerTimer()
 {
     if (pointerClickRunning) {
         ++pointerClickFrame;
-        if (pointerClickFrame >= FrameColumns(IMAGE_CUSTOM_POINTER)) {
+        if (pointerClickFrame >= FrameColumnsOf(IMAGE_CUSTOM_POINTER)) {
             pointerClickRunning = 0;
             pointerClickFrame = 0;
             pointerClickTick = nowTick;

@@ -333,13 +333,14 @@ void Board::CheckTableNames()
                 LogMessage(FormatString("Don't found pack with name %s.", packName.c_str()), LOG_ERROR, app->log);
                 continue;
             }
-            for (const PackEntry& entry : pack->second.entries) {
-                const MonsterType* type = FindMonsterType(entry.monsterType);
-                if (type == nullptr)
-                    LogMessage(FormatString("Don't found monster with name %s.", entry.monsterType.c_str()), LOG_ERROR,
-                               app->log);
-                else if (type->life <= 0 || type->startLife <= 0)
-                    LogMessage("Don't correct format data in file monsters.csv.", LOG_ERROR, app->log);
+            bool unusable = false;
+            ForEachPackEntry(pack->second, [&](const PackEntry&, const MonsterType& type) {
+                unusable = unusable || type.life <= 0 || type.startLife <= 0;
+            });
+            // A life that no hit can take would leave the wave unable to end.
+            if (unusable) {
+                ReportTableFailure("Don't correct format data in file monsters.csv.");
+                return;
             }
         }
     }
@@ -369,6 +370,20 @@ const MonsterPack* Board::GetCurrentPack() const
         return nullptr;
     const auto pack = monsterPacks.find(waves[static_cast<size_t>(currentWaveIndex)]);
     return pack != monsterPacks.end() ? &pack->second : nullptr;
+}
+
+void Board::ForEachPackEntry(const MonsterPack& pack,
+                             const std::function<void(const PackEntry&, const MonsterType&)>& visit) const
+{
+    for (const PackEntry& entry : pack.entries) {
+        const MonsterType* type = FindMonsterType(entry.monsterType);
+        if (type == nullptr) {
+            LogMessage(FormatString("Don't found monster with name %s.", entry.monsterType.c_str()), LOG_ERROR,
+                       app->log);
+            continue;
+        }
+        visit(entry, *type);
+    }
 }
 
 const MonsterType* Board::FindMonsterType(const std::string& name) const

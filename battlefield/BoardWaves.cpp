@@ -4,7 +4,6 @@
 #include "app/ResourceIds.h"
 #include "framework/FormatString.h"
 #include "framework/MusicInterface.h"
-#include "framework/SoundInstance.h"
 
 #include <algorithm>
 
@@ -99,18 +98,12 @@ void Board::CreateWaveMonsters()
     int fastCounter = 0;
     bool first = true;
     if (pack != nullptr) {
-        for (const PackEntry& entry : pack->entries) {
-            const MonsterType* type = FindMonsterType(entry.monsterType);
-            if (type == nullptr) {
-                LogMessage(FormatString("Don't found monster with name %s.", entry.monsterType.c_str()), LOG_ERROR,
-                           app->log);
-                continue;
-            }
+        ForEachPackEntry(*pack, [&](const PackEntry& entry, const MonsterType& type) {
             for (int k = 0; k < entry.count; ++k) {
                 if (first)
                     monsterSerialCounter = 0;
                 Monster monster;
-                monster.monsterType = type;
+                monster.monsterType = &type;
                 if (!monster.Init(*this, fastCounter))
                     continue;
                 if (first) {
@@ -122,7 +115,7 @@ void Board::CreateWaveMonsters()
                 monster.animTick = nowTick;
                 monsters.push_back(std::move(monster));
             }
-        }
+        });
     }
     lastReleaseTick = nowTick;
     // A wave that yields no monster would wait for a removal that never comes.
@@ -138,15 +131,9 @@ int Board::ComputeWaveMix()
     int air = 0;
     int ground = 0;
     if (pack != nullptr) {
-        for (const PackEntry& entry : pack->entries) {
-            const MonsterType* type = FindMonsterType(entry.monsterType);
-            if (type == nullptr) {
-                LogMessage(FormatString("Don't found monster with name %s.", entry.monsterType.c_str()), LOG_ERROR,
-                           app->log);
-                continue;
-            }
-            (type->flying ? air : ground) += entry.count;
-        }
+        ForEachPackEntry(*pack, [&](const PackEntry& entry, const MonsterType& type) {
+            (type.flying ? air : ground) += entry.count;
+        });
     }
     const int total = air + ground;
     const int packMoney = pack != nullptr ? pack->money : 0;

@@ -2,6 +2,7 @@
 
 #include "framework/FileUtil.h"
 #include "framework/MemoryImage.h"
+#include "services/MapCodes.h"
 
 #include <charconv>
 #include <fstream>
@@ -109,7 +110,7 @@ bool LevelMap::ReadFile(const std::string& path, std::string& error)
             throw MapError(std::to_string(typeCount) + " cell types for " + std::to_string(cells) + " cells");
         for (int32_t i = 0; i < typeCount; ++i) {
             cellTypes.push_back(in.Int("cell type"));
-            if (cellTypes.back() == 8)
+            if (cellTypes.back() == CELL_SPAWN)
                 spawnCells.push_back(i);
         }
 

@@ -25,7 +25,7 @@ struct MapObjectRecord {
     int32_t idlePauseMax = 0; // ms; 0 or less loops without pause
     int32_t frameInterval = 0;
     int32_t repeatMax = 0;
-    int32_t type = 0; // 19 bugaboo, 20 gun, 21 sun, 22 dragon lair, else a decoration
+    int32_t type = 0; // a MapObjectKind, any other value a decoration
 };
 
 struct MapSpot {

@@ -179,3 +179,15 @@ TEST_F(BoardOnTables, AMissingTowerTableIsReportedAndTheOthersStillLoad)
     EXPECT_FALSE(board->towerTables.brake.empty());
     EXPECT_EQ(app->scoreValues[0], 50) << "score.csv still read";
 }
+
+TEST_F(BoardOnTables, AWaveMonsterWithoutAStartLifeFailsTheLoad)
+{
+    const MonsterPack* pack = board->GetCurrentPack();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_FALSE(pack->entries.empty());
+    app->monsterTypes.at(pack->entries[0].monsterType)->startLife = 0;
+    Rebuild(QUINDARAVETH_DATA_DIR);
+
+    EXPECT_TRUE(app->loadFailed) << "such a monster could never be killed, so its wave would never end";
+    EXPECT_NE(Log().find("Don't correct format data in file monsters.csv."), std::string::npos) << Log();
+}

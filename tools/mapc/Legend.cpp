@@ -1,56 +1,58 @@
 #include "tools/mapc/Legend.h"
 
+#include "services/MapCodes.h"
+
 namespace mapc {
 
 std::optional<CellMeaning> LookUpCell(char c, MapKind kind)
 {
     switch (c) {
     case '.':
-        return CellMeaning{0, CellRole::Buildable};
+        return CellMeaning{Sexy::CELL_FREE, CellRole::Buildable};
     case ':':
-        return CellMeaning{3, CellRole::Open};
+        return CellMeaning{Sexy::CELL_TRODDEN, CellRole::Open};
     case 'T':
     case 'R':
     case 'W':
     case 'H':
     case 'X':
-        return CellMeaning{1, CellRole::Obstacle};
+        return CellMeaning{Sexy::CELL_OBSTACLE, CellRole::Obstacle};
     case 'o':
-        return CellMeaning{6, CellRole::ObjectCell};
+        return CellMeaning{Sexy::CELL_OBJECT, CellRole::ObjectCell};
     default:
         break;
     }
     if (kind == MapKind::Level) {
         switch (c) {
         case 'S':
-            return CellMeaning{3, CellRole::RoadStart};
+            return CellMeaning{Sexy::CELL_TRODDEN, CellRole::RoadStart};
         case '#':
-            return CellMeaning{3, CellRole::Road};
+            return CellMeaning{Sexy::CELL_TRODDEN, CellRole::Road};
         case 'J':
-            return CellMeaning{14, CellRole::RoadAimed};
+            return CellMeaning{Sexy::CELL_ROAD_AIMED, CellRole::RoadAimed};
         case '~':
-            return CellMeaning{15, CellRole::RoadGap};
+            return CellMeaning{Sexy::CELL_ROAD_GAP, CellRole::RoadGap};
         case 'E':
-            return CellMeaning{3, CellRole::RoadEnd};
+            return CellMeaning{Sexy::CELL_TRODDEN, CellRole::RoadEnd};
         case 'h':
-            return CellMeaning{16, CellRole::HeroHome};
+            return CellMeaning{Sexy::CELL_HOME, CellRole::HeroHome};
         case 'K':
-            return CellMeaning{18, CellRole::Knight};
+            return CellMeaning{Sexy::CELL_KNIGHT_MONUMENT, CellRole::Knight};
         case 'g':
-            return CellMeaning{8, CellRole::GirlStop};
+            return CellMeaning{Sexy::CELL_SPAWN, CellRole::GirlStop};
         case 'r':
-            return CellMeaning{13, CellRole::Raised};
+            return CellMeaning{Sexy::CELL_RAISED, CellRole::Raised};
         default:
             return std::nullopt;
         }
     }
     switch (c) {
     case 'm':
-        return CellMeaning{8, CellRole::MonsterArea};
+        return CellMeaning{Sexy::CELL_SPAWN, CellRole::MonsterArea};
     case 's':
-        return CellMeaning{16, CellRole::ChainStart};
+        return CellMeaning{Sexy::CELL_HOME, CellRole::ChainStart};
     case 'k':
-        return CellMeaning{18, CellRole::Home};
+        return CellMeaning{Sexy::CELL_KNIGHT_MONUMENT, CellRole::Home};
     default:
         return std::nullopt;
     }
@@ -62,8 +64,6 @@ bool IsRoadRole(CellRole role)
            role == CellRole::RoadGap || role == CellRole::RoadEnd;
 }
 
-bool BlocksHeroes(int code) { return code == 1 || code == 6 || code == 13 || code == 18; }
-
-bool BlocksChain(int code) { return code == 1 || code == 6; }
+bool BlocksChain(int code) { return code == Sexy::CELL_OBSTACLE || code == Sexy::CELL_OBJECT; }
 
 } // namespace mapc

@@ -38,9 +38,6 @@ std::optional<CellMeaning> LookUpCell(char c, MapKind kind);
 
 bool IsRoadRole(CellRole role);
 
-// Codes the builder heroes cannot cross (their search blocks these cells).
-bool BlocksHeroes(int code);
-
 // Codes the mini-game chain cannot cross.
 bool BlocksChain(int code);
 

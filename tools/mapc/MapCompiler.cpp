@@ -1,5 +1,7 @@
 #include "tools/mapc/MapCompiler.h"
 
+#include "services/MapCodes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -87,7 +89,7 @@ private:
                                                 " is not in the legend of " +
                                                 (src_.kind == MapKind::Level ? "level" : "mini-game") + " maps");
                     ok = false;
-                    codes_.push_back(1);
+                    codes_.push_back(Sexy::CELL_OBSTACLE);
                     roles_.push_back(CellRole::Obstacle);
                     continue;
                 }
@@ -210,7 +212,7 @@ private:
                 continue;
             }
             const int code = codes_[cell];
-            const bool refused = miniGame ? BlocksChain(code) : (code == 0 || BlocksHeroes(code));
+            const bool refused = miniGame ? BlocksChain(code) : (code == Sexy::CELL_FREE || Sexy::BlocksHeroes(code));
             if (refused)
                 Fail(s.line, "spot stands on " + WhereCell(cell) + " (code " + std::to_string(code) +
                                  "); a spot needs open ground, not buildable grass or an obstacle");
@@ -241,7 +243,7 @@ private:
 
     bool IsBuildable(int column, int row) const
     {
-        return Inside(column, row) && codes_[Index(column, row)] == 0 && Index(column, row) > 0;
+        return Inside(column, row) && codes_[Index(column, row)] == Sexy::CELL_FREE && Index(column, row) > 0;
     }
 
     bool InSomeSite(int cell) const
@@ -257,19 +259,19 @@ private:
 
     void CheckSitesAndHomes()
     {
-        if (codes_[0] == 0)
+        if (codes_[0] == Sexy::CELL_FREE)
             Fail(src_.gridLine, "cell 0 (the top-left corner) is never buildable; use another cell");
         const auto homes = CellsWithRole(CellRole::HeroHome);
         if (homes.empty()) {
             Fail(src_.gridLine, "a level map needs at least one hero home 'h'; without heroes no tower is built");
             return;
         }
-        heroReach_ = Flood(homes, [&](int c) { return !BlocksHeroes(codes_[c]); });
+        heroReach_ = Flood(homes, [&](int c) { return !Sexy::BlocksHeroes(codes_[c]); });
         std::vector<bool> reported(codes_.size(), false);
         bool anySite = false;
         for (size_t i = 1; i < codes_.size(); ++i) {
             const int cell = static_cast<int>(i);
-            if (codes_[cell] != 0 || reported[cell])
+            if (codes_[cell] != Sexy::CELL_FREE || reported[cell])
                 continue;
             const bool inSite = InSomeSite(cell);
             anySite = anySite || inSite;
@@ -280,7 +282,7 @@ private:
                 reported[cell] = true;
             } else if (!heroReach_[cell]) {
                 // One message per unreachable patch.
-                auto patch = Flood({cell}, [&](int c) { return codes_[c] == 0; });
+                auto patch = Flood({cell}, [&](int c) { return codes_[c] == Sexy::CELL_FREE; });
                 for (size_t k = 0; k < patch.size(); ++k)
                     if (patch[k])
                         reported[k] = true;
@@ -318,24 +320,25 @@ private:
                 Fail(o.line, "object '" + o.name + "' reaches outside the map");
             ++count[o.type];
             switch (o.type) {
-            case 19:
-            case 20:
-            case 21:
-                if (code != 1)
+            case Sexy::OBJECT_BUGABOO:
+            case Sexy::OBJECT_GUN:
+            case Sexy::OBJECT_SUN:
+                if (code != Sexy::CELL_OBSTACLE)
                     Fail(o.line, "feature object '" + o.name + "' must stand on an obstacle cell, not code " +
                                      std::to_string(code));
                 break;
-            case 22:
-                if (code != 6)
+            case Sexy::OBJECT_DRAGON_LAIR:
+                if (code != Sexy::CELL_OBJECT)
                     Fail(o.line, "the dragon lair must stand on an object cell 'o'");
                 break;
             default:
-                if (code != 6 && code != 13 && code != 14 && code != 15)
+                if (code != Sexy::CELL_OBJECT && code != Sexy::CELL_RAISED && code != Sexy::CELL_ROAD_AIMED &&
+                    code != Sexy::CELL_ROAD_GAP)
                     Fail(o.line, "decoration '" + o.name + "' stands on a cell that does not draw it (code " +
                                      std::to_string(code) + "); use 'o', 'r', 'J' or '~'");
                 break;
             }
-            if (o.type == 20) {
+            if (o.type == Sexy::OBJECT_GUN) {
                 const int muzzleX = o.x + 3, muzzleY = o.y + 9;
                 const int shotX = (kGunShotCell % kMaxColumns) * kCellSize + kCellSize / 2;
                 const int shotY = (kGunShotCell / kMaxColumns) * kCellSize + kCellSize / 2;
@@ -343,24 +346,24 @@ private:
                     Fail(o.line, "the gun's muzzle (x + 3, y + 9) must sit at the fixed shot point (" +
                                      std::to_string(shotX) + ", " + std::to_string(shotY) + ") on a 32-column map");
             }
-            if (o.type == 21 &&
+            if (o.type == Sexy::OBJECT_SUN &&
                 !(o.x <= kSunRayX && kSunRayX < o.x + o.width && o.y <= kSunRayY && kSunRayY < o.y + o.height))
                 Fail(o.line, "the sun must cover the fixed ray start (115, 93)");
             out_.objects.push_back(
                 {o.name, o.x, o.y, cell, o.frameCount, o.idlePauseMax, o.frameInterval, o.repeatMax, o.type});
         }
         const char* featureNames[] = {"bugaboo", "gun", "sun", "dragon lair"};
-        for (int t = 19; t <= 22; ++t)
+        for (int t = Sexy::OBJECT_BUGABOO; t <= Sexy::OBJECT_DRAGON_LAIR; ++t)
             if (count[t] > 1)
-                Fail(0, std::string("a map has at most one ") + featureNames[t - 19]);
+                Fail(0, std::string("a map has at most one ") + featureNames[t - Sexy::OBJECT_BUGABOO]);
         for (size_t i = 0; i < roles_.size(); ++i) {
             const int cell = static_cast<int>(i);
             if ((roles_[i] == CellRole::ObjectCell || roles_[i] == CellRole::Raised) && !cellsWithObject.count(cell))
                 Fail(GridLine(cell), "object cell at " + WhereCell(cell) + " has no object standing on it");
         }
-        if (src_.dragon && count[22] == 0)
+        if (src_.dragon && count[Sexy::OBJECT_DRAGON_LAIR] == 0)
             Fail(src_.dragon->line, "a dragon needs its lair object (type lair)");
-        if (!src_.dragon && count[22] > 0)
+        if (!src_.dragon && count[Sexy::OBJECT_DRAGON_LAIR] > 0)
             Fail(0, "the dragon lair has no 'dragon x y' line");
     }
 

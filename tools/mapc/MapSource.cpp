@@ -1,5 +1,7 @@
 #include "tools/mapc/MapSource.h"
 
+#include "services/MapCodes.h"
+
 #include <charconv>
 #include <sstream>
 
@@ -194,13 +196,13 @@ std::optional<int> ObjectTypeCode(const std::string& word)
     if (word == "decor")
         return 0;
     if (word == "bugaboo")
-        return 19;
+        return Sexy::OBJECT_BUGABOO;
     if (word == "gun")
-        return 20;
+        return Sexy::OBJECT_GUN;
     if (word == "sun")
-        return 21;
+        return Sexy::OBJECT_SUN;
     if (word == "lair")
-        return 22;
+        return Sexy::OBJECT_DRAGON_LAIR;
     return std::nullopt;
 }
 
