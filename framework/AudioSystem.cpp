@@ -8,20 +8,20 @@
 
 namespace Sexy {
 
-AudioSystem::AudioSystem() : lastBlock_(static_cast<size_t>(kFramesPerUpdate) * kMixChannels, 0) {}
+AudioSystem::AudioSystem() : lastBlock(static_cast<size_t>(kFramesPerUpdate) * kMixChannels, 0) {}
 
 AudioSystem::~AudioSystem() { Close(); }
 
 bool AudioSystem::Open(bool headless)
 {
     Close();
-    open_ = true;
-    soundManager_.SetRecordStartedSounds(headless);
+    open = true;
+    soundManager.SetRecordStartedSounds(headless);
     if (headless)
         return true;
     std::string error;
-    device_ = AudioDevice::Open(mixer_, error);
-    if (!device_) {
+    device = AudioDevice::Open(mixer, error);
+    if (!device) {
         std::fprintf(stderr, "Audio: %s; mixing without a device\n", error.c_str());
         return false;
     }
@@ -30,15 +30,15 @@ bool AudioSystem::Open(bool headless)
 
 void AudioSystem::Close()
 {
-    device_.reset();
-    open_ = false;
+    device.reset();
+    open = false;
 }
 
 void AudioSystem::StepFixedUpdate()
 {
-    musicInterface_.StepFades();
+    musicInterface.StepFades();
     if (IsHeadless())
-        mixer_.Mix(lastBlock_.data(), kFramesPerUpdate);
+        mixer.Mix(lastBlock.data(), kFramesPerUpdate);
 }
 
 } // namespace Sexy

@@ -29,28 +29,28 @@ public:
     // runs as if headless, so sounds and songs still behave the same.
     bool Open(bool headless);
     void Close();
-    bool IsOpen() const { return open_; }
-    bool IsHeadless() const { return open_ && !device_; }
+    bool IsOpen() const { return open; }
+    bool IsHeadless() const { return open && !device; }
 
     // One volume step of every fading song; without a device also mixes 10 ms.
     void StepFixedUpdate();
 
-    SoundManager* GetSoundManager() { return &soundManager_; }
-    MusicInterface* GetMusicInterface() { return &musicInterface_; }
+    SoundManager* GetSoundManager() { return &soundManager; }
+    MusicInterface* GetMusicInterface() { return &musicInterface; }
 
     // Observers for the headless driver.
-    std::vector<int> TakeStartedSounds() { return soundManager_.TakeStartedSounds(); }
-    std::vector<SongObservation> ObserveSongs() const { return musicInterface_.ObserveSongs(); }
+    std::vector<int> TakeStartedSounds() { return soundManager.TakeStartedSounds(); }
+    std::vector<SongObservation> ObserveSongs() const { return musicInterface.ObserveSongs(); }
     // The 10 ms (interleaved stereo) mixed by the last headless update.
-    const std::vector<int16_t>& GetLastMixedBlock() const { return lastBlock_; }
+    const std::vector<int16_t>& GetLastMixedBlock() const { return lastBlock; }
 
 private:
-    Mixer mixer_;
-    SoundManager soundManager_{mixer_};
-    MusicInterface musicInterface_{mixer_};
-    std::vector<int16_t> lastBlock_;
-    bool open_ = false;
-    std::unique_ptr<AudioDevice> device_; // last: closed before what it mixes goes away
+    Mixer mixer;
+    SoundManager soundManager{mixer};
+    MusicInterface musicInterface{mixer};
+    std::vector<int16_t> lastBlock;
+    bool open = false;
+    std::unique_ptr<AudioDevice> device; // last: closed before what it mixes goes away
 };
 
 } // namespace Sexy

@@ -35,7 +35,7 @@ public:
     // only while holding Lock().
     void AddSong(SongStream* song);
     void RemoveSong(SongStream* song);
-    std::unique_lock<std::mutex> Lock() const { return std::unique_lock(mutex_); }
+    std::unique_lock<std::mutex> Lock() const { return std::unique_lock(mutex); }
 
 private:
     struct Voice {
@@ -44,14 +44,14 @@ private:
         bool looping = false;
     };
 
-    void MixVoice(Voice& voice, float* accumulator, int frames) const;
+    void MixVoice(Voice& voice, float* mix, int frames) const;
 
-    mutable std::mutex mutex_;
-    std::array<Voice, kVoiceCount> voices_{};
-    std::vector<SongStream*> songs_;
-    std::vector<float> accumulator_;
-    float effectsGain_ = 1.0f;
-    float musicGain_ = 1.0f;
+    mutable std::mutex mutex;
+    std::array<Voice, kVoiceCount> voices{};
+    std::vector<SongStream*> songs;
+    std::vector<float> accumulator;
+    float effectsGain = 1.0f;
+    float musicGain = 1.0f;
 };
 
 } // namespace Sexy

@@ -11,12 +11,12 @@
 
 namespace Sexy {
 
-MusicInterface::MusicInterface(Mixer& mixer) : mixer_(mixer) { mixer_.SetMusicGain(static_cast<float>(volume_)); }
+MusicInterface::MusicInterface(Mixer& mixer) : mixer(mixer) { mixer.SetMusicGain(static_cast<float>(volume)); }
 
 MusicInterface::~MusicInterface()
 {
-    for (const auto& [id, song] : songs_)
-        mixer_.RemoveSong(song.get());
+    for (const auto& [id, song] : songs)
+        mixer.RemoveSong(song.get());
 }
 
 bool MusicInterface::LoadSong(int songId, const std::string& path)
@@ -29,26 +29,26 @@ bool MusicInterface::LoadSong(int songId, const std::string& path)
     else
         file = VorbisFile::Open(std::move(bytes), reason);
     if (!file) {
-        lastError_ = "Cannot load song " + std::to_string(songId) + " from " + path + ": " + reason;
-        std::fprintf(stderr, "%s\n", lastError_.c_str());
+        lastError = "Cannot load song " + std::to_string(songId) + " from " + path + ": " + reason;
+        std::fprintf(stderr, "%s\n", lastError.c_str());
         return false;
     }
     auto song = std::make_unique<SongStream>(std::move(file));
     if (SongStream* old = Find(songId))
-        mixer_.RemoveSong(old);
-    mixer_.AddSong(song.get());
-    songs_[songId] = std::move(song);
+        mixer.RemoveSong(old);
+    mixer.AddSong(song.get());
+    songs[songId] = std::move(song);
     return true;
 }
 
-std::string MusicInterface::GetLastError() const { return lastError_; }
+std::string MusicInterface::GetLastError() const { return lastError; }
 
 void MusicInterface::FadeSongIn(int songId, double offsetSeconds, double speed, bool loop)
 {
     SongStream* song = Find(songId);
     if (song == nullptr)
         return;
-    const auto lock = mixer_.Lock();
+    const auto lock = mixer.Lock();
     if (offsetSeconds >= 0.0)
         song->Start(offsetSeconds, 0.0, loop);
     else
@@ -61,7 +61,7 @@ void MusicInterface::FadeSongOut(int songId, bool stopWhenSilent, double speed)
     SongStream* song = Find(songId);
     if (song == nullptr)
         return;
-    const auto lock = mixer_.Lock();
+    const auto lock = mixer.Lock();
     if (song->IsPlaying())
         song->FadeTo(0.0, speed, stopWhenSilent);
 }
@@ -71,7 +71,7 @@ void MusicInterface::PlaySong(int songId, double offsetSeconds, bool loop)
     SongStream* song = Find(songId);
     if (song == nullptr)
         return;
-    const auto lock = mixer_.Lock();
+    const auto lock = mixer.Lock();
     if (offsetSeconds >= 0.0) {
         song->Start(offsetSeconds, 1.0, loop);
     } else {
@@ -85,14 +85,14 @@ void MusicInterface::StopSong(int songId)
     SongStream* song = Find(songId);
     if (song == nullptr)
         return;
-    const auto lock = mixer_.Lock();
+    const auto lock = mixer.Lock();
     song->Stop();
 }
 
 void MusicInterface::StopAllSongs()
 {
-    const auto lock = mixer_.Lock();
-    for (const auto& [id, song] : songs_)
+    const auto lock = mixer.Lock();
+    for (const auto& [id, song] : songs)
         song->Stop();
 }
 
@@ -101,21 +101,21 @@ bool MusicInterface::IsSongPlaying(int songId) const
     const SongStream* song = Find(songId);
     if (song == nullptr)
         return false;
-    const auto lock = mixer_.Lock();
+    const auto lock = mixer.Lock();
     return song->IsPlaying();
 }
 
 void MusicInterface::PauseAllSongs()
 {
-    const auto lock = mixer_.Lock();
-    for (const auto& [id, song] : songs_)
+    const auto lock = mixer.Lock();
+    for (const auto& [id, song] : songs)
         song->Pause();
 }
 
 void MusicInterface::ResumeAllSongs()
 {
-    const auto lock = mixer_.Lock();
-    for (const auto& [id, song] : songs_)
+    const auto lock = mixer.Lock();
+    for (const auto& [id, song] : songs)
         song->Resume();
 }
 
@@ -124,7 +124,7 @@ double MusicInterface::GetSongVolume(int songId) const
     const SongStream* song = Find(songId);
     if (song == nullptr)
         return 0.0;
-    const auto lock = mixer_.Lock();
+    const auto lock = mixer.Lock();
     return song->Volume();
 }
 
@@ -133,36 +133,36 @@ double MusicInterface::GetSongPosition(int songId) const
     const SongStream* song = Find(songId);
     if (song == nullptr)
         return 0.0;
-    const auto lock = mixer_.Lock();
+    const auto lock = mixer.Lock();
     return song->PositionSeconds();
 }
 
 std::vector<SongObservation> MusicInterface::ObserveSongs() const
 {
     std::vector<SongObservation> observed;
-    const auto lock = mixer_.Lock();
-    for (const auto& [id, song] : songs_)
+    const auto lock = mixer.Lock();
+    for (const auto& [id, song] : songs)
         observed.push_back({id, song->IsPlaying(), song->IsPaused(), song->Volume(), song->PositionSeconds()});
     return observed;
 }
 
-void MusicInterface::SetVolume(double volume)
+void MusicInterface::SetVolume(double wanted)
 {
-    volume_ = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
-    mixer_.SetMusicGain(static_cast<float>(volume_));
+    volume = std::isnan(wanted) ? 0.0 : std::clamp(wanted, 0.0, 1.0);
+    mixer.SetMusicGain(static_cast<float>(volume));
 }
 
 void MusicInterface::StepFades()
 {
-    const auto lock = mixer_.Lock();
-    for (const auto& [id, song] : songs_)
+    const auto lock = mixer.Lock();
+    for (const auto& [id, song] : songs)
         song->StepFade();
 }
 
 SongStream* MusicInterface::Find(int songId) const
 {
-    const auto found = songs_.find(songId);
-    return found == songs_.end() ? nullptr : found->second.get();
+    const auto found = songs.find(songId);
+    return found == songs.end() ? nullptr : found->second.get();
 }
 
 } // namespace Sexy

@@ -58,8 +58,8 @@ public:
     std::vector<SongObservation> ObserveSongs() const;
 
     // The music level, 0..1; acts at once on every song.
-    void SetVolume(double volume);
-    double GetVolume() const { return volume_; }
+    void SetVolume(double wanted);
+    double GetVolume() const { return volume; }
 
     // One volume step of every fading song: called once per fixed update.
     void StepFades();
@@ -67,10 +67,10 @@ public:
 private:
     SongStream* Find(int songId) const;
 
-    Mixer& mixer_;
-    std::map<int, std::unique_ptr<SongStream>> songs_;
-    std::string lastError_;
-    double volume_ = 1.0;
+    Mixer& mixer;
+    std::map<int, std::unique_ptr<SongStream>> songs;
+    std::string lastError;
+    double volume = 1.0;
 };
 
 } // namespace Sexy

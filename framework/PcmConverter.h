@@ -24,15 +24,15 @@ public:
 private:
     static constexpr int kFractionBits = 32;
 
-    size_t PendingFrames() const { return pending_.size() / 2 - head_; }
+    size_t PendingFrames() const { return pending.size() / 2 - head; }
     void Compact();
 
-    int sourceChannels_;
-    uint64_t step_; // source frames per output frame, fixed point
-    uint64_t phase_ = 0;
-    std::vector<int16_t> pending_; // stereo source frames not yet consumed
-    size_t head_ = 0;
-    bool finished_ = false;
+    int sourceChannels;
+    uint64_t step; // source frames per output frame, fixed point
+    uint64_t phase = 0;
+    std::vector<int16_t> pending; // stereo source frames not yet consumed
+    size_t head = 0;
+    bool finished = false;
 };
 
 } // namespace Sexy

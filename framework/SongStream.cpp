@@ -15,17 +15,17 @@ constexpr double kFadeSnap = 1e-9;
 
 } // namespace
 
-SongStream::SongStream(std::unique_ptr<VorbisFile> file)
-    : file_(std::move(file)), converter_(file_->Rate(), file_->Channels()),
-      decoded_(kChunkFrames * static_cast<size_t>(file_->Channels()))
+SongStream::SongStream(std::unique_ptr<VorbisFile> song)
+    : file(std::move(song)), converter(file->Rate(), file->Channels()),
+      decoded(kChunkFrames * static_cast<size_t>(file->Channels()))
 {
 }
 
 void SongStream::Render(float* accumulator, int frames, float musicGain)
 {
-    if (!playing_ || paused_)
+    if (!playing || paused)
         return;
-    const float gain = static_cast<float>(volume_) * musicGain;
+    const float gain = static_cast<float>(volume) * musicGain;
     int16_t block[kChunkFrames * kMixChannels];
     size_t done = 0;
     const size_t wanted = static_cast<size_t>(frames);
@@ -34,7 +34,7 @@ void SongStream::Render(float* accumulator, int frames, float musicGain)
         const size_t produced = Produce(block, std::min(kChunkFrames, wanted - done));
         if (produced == 0) {
             // A rewound song that still yields nothing is empty: looping it would never end.
-            if (!looping_ || rewound) {
+            if (!looping || rewound) {
                 Stop();
                 return;
             }
@@ -49,111 +49,111 @@ void SongStream::Render(float* accumulator, int frames, float musicGain)
                 target[i] += static_cast<float>(block[i]) * gain;
         }
         done += produced;
-        positionFrames_ += static_cast<int64_t>(produced);
+        positionFrames += static_cast<int64_t>(produced);
     }
 }
 
 size_t SongStream::Produce(int16_t* out, size_t frames)
 {
-    size_t written = converter_.Pull(out, frames);
-    while (written < frames && !endOfData_) {
-        const long got = file_->Read(decoded_.data(), static_cast<long>(kChunkFrames));
+    size_t written = converter.Pull(out, frames);
+    while (written < frames && !endOfData) {
+        const long got = file->Read(decoded.data(), static_cast<long>(kChunkFrames));
         if (got <= 0) {
             // A damaged stretch ends the song as its end would.
-            endOfData_ = true;
-            converter_.Finish();
+            endOfData = true;
+            converter.Finish();
         } else {
-            converter_.Push(decoded_.data(), static_cast<size_t>(got));
+            converter.Push(decoded.data(), static_cast<size_t>(got));
         }
-        written += converter_.Pull(out + written * kMixChannels, frames - written);
+        written += converter.Pull(out + written * kMixChannels, frames - written);
     }
     return written;
 }
 
 void SongStream::Seek(double offsetSeconds)
 {
-    int64_t frame = std::llround(offsetSeconds * static_cast<double>(file_->Rate()));
-    if (!(offsetSeconds >= 0.0) || frame >= file_->TotalFrames())
+    int64_t frame = std::llround(offsetSeconds * static_cast<double>(file->Rate()));
+    if (!(offsetSeconds >= 0.0) || frame >= file->TotalFrames())
         frame = 0;
-    if (!file_->SeekFrame(frame)) {
+    if (!file->SeekFrame(frame)) {
         frame = 0;
-        file_->SeekFrame(0);
+        file->SeekFrame(0);
     }
-    converter_.Reset();
-    endOfData_ = false;
-    positionFrames_ = std::llround(static_cast<double>(frame) * kMixRate / static_cast<double>(file_->Rate()));
+    converter.Reset();
+    endOfData = false;
+    positionFrames = std::llround(static_cast<double>(frame) * kMixRate / static_cast<double>(file->Rate()));
 }
 
-void SongStream::Start(double offsetSeconds, double volume, bool looping)
+void SongStream::Start(double offsetSeconds, double startVolume, bool loop)
 {
     Seek(offsetSeconds);
-    playing_ = true;
-    paused_ = false;
-    looping_ = looping;
-    volume_ = std::clamp(volume, 0.0, 1.0);
-    fading_ = false;
+    playing = true;
+    paused = false;
+    looping = loop;
+    volume = std::clamp(startVolume, 0.0, 1.0);
+    fading = false;
 }
 
-void SongStream::Continue(bool looping)
+void SongStream::Continue(bool loop)
 {
-    playing_ = true;
-    paused_ = false;
-    looping_ = looping;
+    playing = true;
+    paused = false;
+    looping = loop;
 }
 
 void SongStream::Stop()
 {
-    playing_ = false;
-    paused_ = false;
-    fading_ = false;
-    volume_ = 0.0;
+    playing = false;
+    paused = false;
+    fading = false;
+    volume = 0.0;
     Seek(0.0);
 }
 
 void SongStream::Pause()
 {
-    if (playing_)
-        paused_ = true;
+    if (playing)
+        paused = true;
 }
 
-void SongStream::Resume() { paused_ = false; }
+void SongStream::Resume() { paused = false; }
 
-void SongStream::SetVolume(double volume)
+void SongStream::SetVolume(double wanted)
 {
-    volume_ = std::clamp(volume, 0.0, 1.0);
-    fading_ = false;
+    volume = std::clamp(wanted, 0.0, 1.0);
+    fading = false;
 }
 
-void SongStream::FadeTo(double target, double speedPerStep, bool stopWhenSilent)
+void SongStream::FadeTo(double target, double speedPerStep, bool stopAtSilence)
 {
-    fading_ = true;
-    fadeOrigin_ = volume_;
-    fadeTarget_ = target;
-    fadeSpeed_ = speedPerStep;
-    fadeSteps_ = 0;
-    stopWhenSilent_ = stopWhenSilent;
+    fading = true;
+    fadeOrigin = volume;
+    fadeTarget = target;
+    fadeSpeed = speedPerStep;
+    fadeSteps = 0;
+    stopWhenSilent = stopAtSilence;
 }
 
 void SongStream::StepFade()
 {
-    if (!fading_ || !playing_ || paused_)
+    if (!fading || !playing || paused)
         return;
-    ++fadeSteps_;
+    ++fadeSteps;
     // Computed from the fade's origin rather than summed, so each step's volume is exact.
-    const double travelled = fadeSpeed_ > 0.0 ? fadeSpeed_ * static_cast<double>(fadeSteps_) : 1.0;
-    const bool rising = fadeTarget_ > fadeOrigin_;
-    double volume = rising ? fadeOrigin_ + travelled : fadeOrigin_ - travelled;
-    const bool arrived = rising ? volume >= fadeTarget_ - kFadeSnap : volume <= fadeTarget_ + kFadeSnap;
+    const double travelled = fadeSpeed > 0.0 ? fadeSpeed * static_cast<double>(fadeSteps) : 1.0;
+    const bool rising = fadeTarget > fadeOrigin;
+    double next = rising ? fadeOrigin + travelled : fadeOrigin - travelled;
+    const bool arrived = rising ? next >= fadeTarget - kFadeSnap : next <= fadeTarget + kFadeSnap;
     if (arrived)
-        volume = fadeTarget_;
-    volume_ = volume;
+        next = fadeTarget;
+    volume = next;
     if (!arrived)
         return;
-    fading_ = false;
-    if (stopWhenSilent_ && volume_ <= 0.0)
+    fading = false;
+    if (stopWhenSilent && volume <= 0.0)
         Stop();
 }
 
-double SongStream::PositionSeconds() const { return static_cast<double>(positionFrames_) / kMixRate; }
+double SongStream::PositionSeconds() const { return static_cast<double>(positionFrames) / kMixRate; }
 
 } // namespace Sexy

@@ -14,28 +14,28 @@ namespace Sexy {
 // bounded by the frames it is asked for.
 class SongStream {
 public:
-    explicit SongStream(std::unique_ptr<VorbisFile> file);
+    explicit SongStream(std::unique_ptr<VorbisFile> song);
 
     // Adds this song to `accumulator` for `frames` frames at its volume times `musicGain`.
     void Render(float* accumulator, int frames, float musicGain);
 
     // Offsets in seconds; an offset past the end (or negative) means the start.
-    void Start(double offsetSeconds, double volume, bool looping);
+    void Start(double offsetSeconds, double startVolume, bool loop);
     // Starts where the song stands (a stopped song stands at 0), keeping its volume.
-    void Continue(bool looping);
+    void Continue(bool loop);
     void Stop();
     void Pause();
     void Resume();
 
     // Ends any fade.
-    void SetVolume(double volume);
-    void FadeTo(double target, double speedPerStep, bool stopWhenSilent);
+    void SetVolume(double wanted);
+    void FadeTo(double target, double speedPerStep, bool stopAtSilence);
     // One volume step of a running fade.
     void StepFade();
 
-    bool IsPlaying() const { return playing_; }
-    bool IsPaused() const { return paused_; }
-    double Volume() const { return volume_; }
+    bool IsPlaying() const { return playing; }
+    bool IsPaused() const { return paused; }
+    double Volume() const { return volume; }
     double PositionSeconds() const;
 
 private:
@@ -44,23 +44,23 @@ private:
     void Seek(double offsetSeconds);
     size_t Produce(int16_t* out, size_t frames);
 
-    std::unique_ptr<VorbisFile> file_;
-    PcmConverter converter_;
-    std::vector<int16_t> decoded_;
-    bool endOfData_ = false;
-    int64_t positionFrames_ = 0; // at the mix rate
+    std::unique_ptr<VorbisFile> file;
+    PcmConverter converter;
+    std::vector<int16_t> decoded;
+    bool endOfData = false;
+    int64_t positionFrames = 0; // at the mix rate
 
-    bool playing_ = false;
-    bool paused_ = false;
-    bool looping_ = false;
-    double volume_ = 0.0;
+    bool playing = false;
+    bool paused = false;
+    bool looping = false;
+    double volume = 0.0;
 
-    bool fading_ = false;
-    double fadeOrigin_ = 0.0;
-    double fadeTarget_ = 0.0;
-    double fadeSpeed_ = 0.0;
-    int64_t fadeSteps_ = 0;
-    bool stopWhenSilent_ = false;
+    bool fading = false;
+    double fadeOrigin = 0.0;
+    double fadeTarget = 0.0;
+    double fadeSpeed = 0.0;
+    int64_t fadeSteps = 0;
+    bool stopWhenSilent = false;
 };
 
 } // namespace Sexy

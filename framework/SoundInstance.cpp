@@ -5,16 +5,16 @@
 namespace Sexy {
 
 SoundInstance::SoundInstance(SoundManager& manager, int slot, int soundId, std::shared_ptr<const PcmSound> sound)
-    : manager_(manager), slot_(slot), soundId_(soundId), sound_(std::move(sound))
+    : manager(manager), slot(slot), soundId(soundId), sound(std::move(sound))
 {
 }
 
-bool SoundInstance::Play(bool looping, bool autoRelease) { return manager_.PlayInstance(*this, looping, autoRelease); }
+bool SoundInstance::Play(bool looping, bool autoRelease) { return manager.PlayInstance(*this, looping, autoRelease); }
 
-void SoundInstance::Stop() { manager_.StopInstance(*this); }
+void SoundInstance::Stop() { manager.StopInstance(*this); }
 
-bool SoundInstance::IsPlaying() const { return manager_.IsInstancePlaying(*this); }
+bool SoundInstance::IsPlaying() const { return manager.IsInstancePlaying(*this); }
 
-void SoundInstance::Release() { manager_.ReleaseInstance(slot_); }
+void SoundInstance::Release() { manager.ReleaseInstance(slot); }
 
 } // namespace Sexy

@@ -23,17 +23,17 @@ public:
     // Stops the instance and frees it: the pointer is invalid afterwards.
     void Release();
 
-    int GetSoundId() const { return soundId_; }
+    int GetSoundId() const { return soundId; }
 
 private:
     friend class SoundManager;
     SoundInstance(SoundManager& manager, int slot, int soundId, std::shared_ptr<const PcmSound> sound);
 
-    SoundManager& manager_;
-    const int slot_;
-    const int soundId_;
-    std::shared_ptr<const PcmSound> sound_; // null once the sound has been released
-    bool autoRelease_ = false;
+    SoundManager& manager;
+    const int slot;
+    const int soundId;
+    std::shared_ptr<const PcmSound> sound; // null once the sound has been released
+    bool autoRelease = false;
 };
 
 } // namespace Sexy

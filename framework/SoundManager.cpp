@@ -10,12 +10,12 @@
 
 namespace Sexy {
 
-SoundManager::SoundManager(Mixer& mixer) : mixer_(mixer) { ApplyGain(); }
+SoundManager::SoundManager(Mixer& mixer) : mixer(mixer) { ApplyGain(); }
 
 SoundManager::~SoundManager()
 {
     // The mixer outlives us: no voice may go on reading our sounds.
-    mixer_.StopAllVoices();
+    mixer.StopAllVoices();
 }
 
 bool SoundManager::LoadSound(int id, const std::string& resolvedPath)
@@ -25,180 +25,180 @@ bool SoundManager::LoadSound(int id, const std::string& resolvedPath)
     std::string error;
     if (!DecodeSoundFile(resolvedPath, *sound, error)) {
         std::fprintf(stderr, "Cannot load sound %d: %s\n", id, error.c_str());
-        const std::scoped_lock lock(mutex_);
-        lastError_ = error;
+        const std::scoped_lock lock(mutex);
+        lastError = error;
         return false;
     }
-    const std::scoped_lock lock(mutex_);
-    sounds_[id] = std::move(sound);
+    const std::scoped_lock lock(mutex);
+    sounds[id] = std::move(sound);
     return true;
 }
 
 void SoundManager::ReleaseSound(int id)
 {
-    const std::scoped_lock lock(mutex_);
-    const auto found = sounds_.find(id);
-    if (found == sounds_.end())
+    const std::scoped_lock lock(mutex);
+    const auto found = sounds.find(id);
+    if (found == sounds.end())
         return;
-    for (const auto& instance : instances_) {
-        if (instance && instance->soundId_ == id) {
-            mixer_.StopVoice(instance->slot_);
-            instance->sound_.reset();
+    for (const auto& instance : instances) {
+        if (instance && instance->soundId == id) {
+            mixer.StopVoice(instance->slot);
+            instance->sound.reset();
         }
     }
-    sounds_.erase(found);
+    sounds.erase(found);
     ReclaimAutoReleased();
 }
 
 bool SoundManager::IsSoundLoaded(int id) const
 {
-    const std::scoped_lock lock(mutex_);
-    return sounds_.contains(id);
+    const std::scoped_lock lock(mutex);
+    return sounds.contains(id);
 }
 
 std::string SoundManager::GetLastError() const
 {
-    const std::scoped_lock lock(mutex_);
-    return lastError_;
+    const std::scoped_lock lock(mutex);
+    return lastError;
 }
 
 void SoundManager::PlaySound(int id)
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(mutex);
     if (SoundInstance* instance = CreateInstanceLocked(id)) {
-        instance->autoRelease_ = true;
-        mixer_.StartVoice(instance->slot_, instance->sound_.get(), false);
-        if (recordStarted_)
-            started_.push_back(id);
+        instance->autoRelease = true;
+        mixer.StartVoice(instance->slot, instance->sound.get(), false);
+        if (recordStarted)
+            started.push_back(id);
     }
 }
 
 SoundInstance* SoundManager::CreateInstance(int id)
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(mutex);
     return CreateInstanceLocked(id);
 }
 
 SoundInstance* SoundManager::CreateInstanceLocked(int id)
 {
-    const auto found = sounds_.find(id);
-    if (found == sounds_.end())
+    const auto found = sounds.find(id);
+    if (found == sounds.end())
         return nullptr;
     ReclaimAutoReleased();
-    const auto free = std::find(instances_.begin(), instances_.end(), nullptr);
-    if (free == instances_.end())
+    const auto free = std::find(instances.begin(), instances.end(), nullptr);
+    if (free == instances.end())
         return nullptr;
-    const int slot = static_cast<int>(free - instances_.begin());
+    const int slot = static_cast<int>(free - instances.begin());
     free->reset(new SoundInstance(*this, slot, id, found->second));
     return free->get();
 }
 
 bool SoundManager::PlayInstance(SoundInstance& instance, bool looping, bool autoRelease)
 {
-    const std::scoped_lock lock(mutex_);
-    instance.autoRelease_ = autoRelease;
-    if (!instance.sound_)
+    const std::scoped_lock lock(mutex);
+    instance.autoRelease = autoRelease;
+    if (!instance.sound)
         return false;
-    mixer_.StartVoice(instance.slot_, instance.sound_.get(), looping);
-    if (recordStarted_)
-        started_.push_back(instance.soundId_);
+    mixer.StartVoice(instance.slot, instance.sound.get(), looping);
+    if (recordStarted)
+        started.push_back(instance.soundId);
     return true;
 }
 
-void SoundManager::StopInstance(const SoundInstance& instance) { mixer_.StopVoice(instance.slot_); }
+void SoundManager::StopInstance(const SoundInstance& instance) { mixer.StopVoice(instance.slot); }
 
 bool SoundManager::IsInstancePlaying(const SoundInstance& instance) const
 {
-    return mixer_.IsVoicePlaying(instance.slot_);
+    return mixer.IsVoicePlaying(instance.slot);
 }
 
 void SoundManager::ReleaseInstance(int slot)
 {
-    const std::scoped_lock lock(mutex_);
-    mixer_.StopVoice(slot);
-    instances_.at(static_cast<size_t>(slot)).reset();
+    const std::scoped_lock lock(mutex);
+    mixer.StopVoice(slot);
+    instances.at(static_cast<size_t>(slot)).reset();
 }
 
 bool SoundManager::IsReclaimable(int slot) const
 {
-    const auto& instance = instances_[static_cast<size_t>(slot)];
-    return instance && instance->autoRelease_ && !mixer_.IsVoicePlaying(slot);
+    const auto& instance = instances[static_cast<size_t>(slot)];
+    return instance && instance->autoRelease && !mixer.IsVoicePlaying(slot);
 }
 
 void SoundManager::ReclaimAutoReleased()
 {
     for (int slot = 0; slot < kMaxInstances; ++slot) {
         if (IsReclaimable(slot))
-            instances_[static_cast<size_t>(slot)].reset();
+            instances[static_cast<size_t>(slot)].reset();
     }
 }
 
 void SoundManager::StopAllInstances()
 {
-    const std::scoped_lock lock(mutex_);
-    mixer_.StopAllVoices();
+    const std::scoped_lock lock(mutex);
+    mixer.StopAllVoices();
     ReclaimAutoReleased();
 }
 
 void SoundManager::ReleaseAllSounds()
 {
-    const std::scoped_lock lock(mutex_);
-    mixer_.StopAllVoices();
-    for (auto& instance : instances_)
+    const std::scoped_lock lock(mutex);
+    mixer.StopAllVoices();
+    for (auto& instance : instances)
         instance.reset();
 }
 
 int SoundManager::CountInstances() const
 {
-    const std::scoped_lock lock(mutex_);
+    const std::scoped_lock lock(mutex);
     int count = 0;
     for (int slot = 0; slot < kMaxInstances; ++slot) {
-        if (instances_[static_cast<size_t>(slot)] && !IsReclaimable(slot))
+        if (instances[static_cast<size_t>(slot)] && !IsReclaimable(slot))
             ++count;
     }
     return count;
 }
 
-void SoundManager::SetVolume(double volume)
+void SoundManager::SetVolume(double wanted)
 {
-    const std::scoped_lock lock(mutex_);
-    volume_ = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+    const std::scoped_lock lock(mutex);
+    volume = std::isnan(wanted) ? 0.0 : std::clamp(wanted, 0.0, 1.0);
     ApplyGain();
 }
 
 double SoundManager::GetVolume() const
 {
-    const std::scoped_lock lock(mutex_);
-    return volume_;
+    const std::scoped_lock lock(mutex);
+    return volume;
 }
 
-void SoundManager::SetMuted(bool muted)
+void SoundManager::SetMuted(bool mute)
 {
-    const std::scoped_lock lock(mutex_);
-    muted_ = muted;
+    const std::scoped_lock lock(mutex);
+    muted = mute;
     ApplyGain();
 }
 
 bool SoundManager::IsMuted() const
 {
-    const std::scoped_lock lock(mutex_);
-    return muted_;
+    const std::scoped_lock lock(mutex);
+    return muted;
 }
 
-void SoundManager::ApplyGain() { mixer_.SetEffectsGain(muted_ ? 0.0f : static_cast<float>(volume_)); }
+void SoundManager::ApplyGain() { mixer.SetEffectsGain(muted ? 0.0f : static_cast<float>(volume)); }
 
 void SoundManager::SetRecordStartedSounds(bool record)
 {
-    const std::scoped_lock lock(mutex_);
-    recordStarted_ = record;
+    const std::scoped_lock lock(mutex);
+    recordStarted = record;
     if (!record)
-        started_.clear();
+        started.clear();
 }
 
 std::vector<int> SoundManager::TakeStartedSounds()
 {
-    const std::scoped_lock lock(mutex_);
-    return std::exchange(started_, {});
+    const std::scoped_lock lock(mutex);
+    return std::exchange(started, {});
 }
 
 } // namespace Sexy

@@ -44,9 +44,9 @@ public:
     int CountInstances() const;
 
     // The effects level, 0..1; acts at once on every instance.
-    void SetVolume(double volume);
+    void SetVolume(double wanted);
     double GetVolume() const;
-    void SetMuted(bool muted);
+    void SetMuted(bool mute);
     bool IsMuted() const;
 
     // For the headless driver: the ids of the sounds started since the last call, in order.
@@ -66,15 +66,15 @@ private:
     void ReclaimAutoReleased();
     void ApplyGain();
 
-    Mixer& mixer_;
-    mutable std::mutex mutex_;
-    std::map<int, std::shared_ptr<const PcmSound>> sounds_;
-    std::array<std::unique_ptr<SoundInstance>, kMaxInstances> instances_;
-    std::string lastError_;
-    double volume_ = 1.0;
-    bool muted_ = false;
-    bool recordStarted_ = false;
-    std::vector<int> started_;
+    Mixer& mixer;
+    mutable std::mutex mutex;
+    std::map<int, std::shared_ptr<const PcmSound>> sounds;
+    std::array<std::unique_ptr<SoundInstance>, kMaxInstances> instances;
+    std::string lastError;
+    double volume = 1.0;
+    bool muted = false;
+    bool recordStarted = false;
+    std::vector<int> started;
 };
 
 } // namespace Sexy

@@ -71,21 +71,21 @@ struct VorbisFile::State {
     bool open = false;
 };
 
-VorbisFile::VorbisFile(std::vector<uint8_t> bytes) : state_(std::make_unique<State>())
+VorbisFile::VorbisFile(std::vector<uint8_t> bytes) : state(std::make_unique<State>())
 {
-    state_->source.bytes = std::move(bytes);
+    state->source.bytes = std::move(bytes);
 }
 
 VorbisFile::~VorbisFile()
 {
-    if (state_->open)
-        ov_clear(&state_->file);
+    if (state->open)
+        ov_clear(&state->file);
 }
 
 std::unique_ptr<VorbisFile> VorbisFile::Open(std::vector<uint8_t> bytes, std::string& error)
 {
     std::unique_ptr<VorbisFile> vorbis(new VorbisFile(std::move(bytes)));
-    State& state = *vorbis->state_;
+    State& state = *vorbis->state;
     const ov_callbacks callbacks{ReadBytes, SeekBytes, nullptr, TellBytes};
     const int result = ov_open_callbacks(&state.source, &state.file, nullptr, 0, callbacks);
     if (result != 0) {
@@ -99,9 +99,9 @@ std::unique_ptr<VorbisFile> VorbisFile::Open(std::vector<uint8_t> bytes, std::st
         error = "damaged Vorbis stream";
         return nullptr;
     }
-    vorbis->channels_ = info->channels;
-    vorbis->rate_ = info->rate;
-    vorbis->totalFrames_ = total;
+    vorbis->channels = info->channels;
+    vorbis->rate = info->rate;
+    vorbis->totalFrames = total;
     return vorbis;
 }
 
@@ -109,11 +109,11 @@ long VorbisFile::Read(int16_t* out, long maxFrames)
 {
     // A hole (lost pages) is skipped; a run of them means the rest is unusable.
     constexpr int kMaxHoles = 16;
-    const int frameBytes = channels_ * static_cast<int>(sizeof(int16_t));
+    const int frameBytes = channels * static_cast<int>(sizeof(int16_t));
     const long maxBytes = std::min<long>(maxFrames * frameBytes, 1 << 16) / frameBytes * frameBytes;
     for (int holes = 0; holes < kMaxHoles; ++holes) {
         int bitstream = 0;
-        const long bytes = ov_read(&state_->file, reinterpret_cast<char*>(out), static_cast<int>(maxBytes), &bitstream);
+        const long bytes = ov_read(&state->file, reinterpret_cast<char*>(out), static_cast<int>(maxBytes), &bitstream);
         if (bytes == OV_HOLE)
             continue;
         if (bytes < 0)
@@ -123,6 +123,6 @@ long VorbisFile::Read(int16_t* out, long maxFrames)
     return -1;
 }
 
-bool VorbisFile::SeekFrame(int64_t frame) { return ov_pcm_seek(&state_->file, frame) == 0; }
+bool VorbisFile::SeekFrame(int64_t frame) { return ov_pcm_seek(&state->file, frame) == 0; }
 
 } // namespace Sexy

@@ -18,9 +18,9 @@ public:
     VorbisFile(const VorbisFile&) = delete;
     VorbisFile& operator=(const VorbisFile&) = delete;
 
-    int Channels() const { return channels_; }
-    long Rate() const { return rate_; }
-    int64_t TotalFrames() const { return totalFrames_; }
+    int Channels() const { return channels; }
+    long Rate() const { return rate; }
+    int64_t TotalFrames() const { return totalFrames; }
 
     // Decodes up to `maxFrames` interleaved frames into `out`. Returns the frames decoded,
     // 0 at the end of the stream, or -1 when the data is damaged past recovery.
@@ -31,10 +31,10 @@ private:
     struct State;
     explicit VorbisFile(std::vector<uint8_t> bytes);
 
-    std::unique_ptr<State> state_;
-    int channels_ = 0;
-    long rate_ = 0;
-    int64_t totalFrames_ = 0;
+    std::unique_ptr<State> state;
+    int channels = 0;
+    long rate = 0;
+    int64_t totalFrames = 0;
 };
 
 } // namespace Sexy

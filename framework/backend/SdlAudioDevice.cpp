@@ -21,16 +21,16 @@ void QuitAudio()
 
 class SdlAudioDevice final : public AudioDevice {
 public:
-    explicit SdlAudioDevice(SDL_AudioDeviceID device) : device_(device) { SDL_PauseAudioDevice(device_, 0); }
+    explicit SdlAudioDevice(SDL_AudioDeviceID device) : device(device) { SDL_PauseAudioDevice(device, 0); }
     ~SdlAudioDevice() override
     {
         // Closing waits for a running callback, so the mixer is free afterwards.
-        SDL_CloseAudioDevice(device_);
+        SDL_CloseAudioDevice(device);
         QuitAudio();
     }
 
 private:
-    SDL_AudioDeviceID device_;
+    SDL_AudioDeviceID device;
 };
 
 void SDLCALL FillAudio(void* userdata, Uint8* stream, int length)
