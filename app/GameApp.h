@@ -113,6 +113,15 @@ public:
     // The running level's score; 0 without a Board.
     int GetScore() const;
 
+    // ---- The mini-game between two levels ----
+
+    void StartMiniGame();
+    // The end dialog's result goes to the Board; the mini-game leaves after the current update.
+    void EndMiniGame(int peopleSaved, int score);
+    void FocusMiniGame();
+    // The Board's bonus inventory; null without a Board.
+    std::vector<int32_t>* GetBonusInventory();
+
     // ---- Screens (owned) ----
 
     // The Board is made when the title screen (or the last logo) is left and lives to the end;
@@ -122,7 +131,7 @@ public:
     std::unique_ptr<LogoScreen> logoScreen;
     BetweenLevelsScreen* betweenLevelsScreen = nullptr;
     StoryLineScreen* storyLineScreen = nullptr;
-    MiniGame1* miniGame = nullptr;
+    std::unique_ptr<MiniGame1> miniGame;
 
     // ---- Dialogs (the game's dialogs come with their own classes; until then these open
     //      nothing) ----

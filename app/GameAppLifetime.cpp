@@ -6,6 +6,7 @@
 #include "framework/ImageFont.h"
 #include "framework/MemoryImage.h"
 #include "framework/UserDataFolder.h"
+#include "minigame/MiniGame1.h"
 #include "screens/LogoScreen.h"
 #include "screens/TitleScreen.h"
 
@@ -77,11 +78,24 @@ void GameApp::RequestQuit()
 
 void GameApp::SetGamePaused(bool paused)
 {
-    if (board != nullptr)
+    if (miniGame != nullptr) {
+        miniGame->paused = paused;
+        if (paused) {
+            const uint32_t now = GetTickCount();
+            miniGame->elapsedAtPause = static_cast<int32_t>(now - miniGame->clockStartTick);
+            miniGame->pauseStartTick = now;
+        }
+    } else if (board != nullptr) {
         board->SetPaused(paused);
+    }
 }
 
-bool GameApp::IsGamePaused() { return board != nullptr && board->paused != 0; }
+bool GameApp::IsGamePaused()
+{
+    if (miniGame != nullptr)
+        return miniGame->paused != 0;
+    return board != nullptr && board->paused != 0;
+}
 
 int GameApp::GetScore() const { return board != nullptr ? board->score : 0; }
 
