@@ -1,5 +1,7 @@
 // One Board update plus one draw of a running level with 50, 200 and 500 monsters on the road.
 
+#include "BenchGame.h"
+
 #include "app/GameApp.h"
 #include "battlefield/Board.h"
 #include "framework/Clock.h"
@@ -19,26 +21,10 @@ using namespace Sexy;
 
 namespace {
 
-// The game loaded once on the shipped data, its Board on level 1 with the intro over.
-struct LoadedGame {
-    LoadedGame()
+// The game with its Board on level 1 and the intro over.
+struct LoadedGame : BenchGame {
+    LoadedGame() : BenchGame("quindaraveth-board-bench")
     {
-        const std::filesystem::path user = std::filesystem::temp_directory_path() / "quindaraveth-board-bench";
-        ::setenv("SEXY_HEADLESS", "1", 1);
-        ::setenv("SEXY_CONFIG_DIR", user.c_str(), 1);
-        ::setenv("SEXY_USERDATA_DIR", user.c_str(), 1);
-        SetClock(&clock);
-        std::filesystem::current_path(QUINDARAVETH_DATA_DIR);
-        app = std::make_unique<GameApp>();
-        app->InitApp();
-        driver = std::make_unique<HeadlessDriver>(*app);
-        driver->Start();
-        driver->WaitForLoading(300000);
-        driver->Step(2, false);
-        driver->KeyDown(KEYCODE_SPACE);
-        for (int i = 0; i < 10000 && app->logoScreen != nullptr; ++i)
-            driver->Step(1, false);
-        board = app->board.get();
         if (board == nullptr)
             return;
         board->currentLevelIndex = 1;
@@ -72,11 +58,6 @@ struct LoadedGame {
             board->monsters.push_back(std::move(monster));
         }
     }
-
-    ManualClock clock;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<HeadlessDriver> driver;
-    Board* board = nullptr;
 };
 
 LoadedGame& Game()

@@ -87,3 +87,137 @@ TEST_F(MiniGamePlay, ABonusIsPickedUpBroughtHomeAndCreditedByTheEndDialog)
         << "time runs out after a minute and a half";
     EXPECT_EQ(board->inventory, std::vector<int32_t>{Sexy::BONUS_SPEED_UP_TOWERS});
 }
+
+TEST_F(MiniGamePlay, AWaitingVillagerJoinsTheChainAndIsSavedAtHome)
+{
+    StartMiniGame();
+    const size_t spots = app->miniGameMap.spots.size();
+    // The villager waiting at (200, 120), reached round the trees of row 8.
+    for (const auto& [x, y] : {std::pair{200, 250}, std::pair{237, 187}, std::pair{205, 125}})
+        ASSERT_TRUE(LeadTo(x, y)) << x << "," << y;
+    ASSERT_EQ(app->miniGameMap.spots.size(), spots - 1);
+    ASSERT_EQ(game->chain.size(), 4u);
+    EXPECT_EQ(game->chain.back().temporary, 1) << "the villager joins the end of the chain";
+
+    for (const auto& [x, y] : kHomeAgain)
+        ASSERT_TRUE(LeadTo(x, y)) << x << "," << y;
+    PlayDrawn(300);
+    EXPECT_EQ(game->peopleSaved, 1);
+    EXPECT_EQ(game->chain.size(), 3u) << "a saved villager leaves the chain";
+}
+
+// Bonuses lying (the timed points markers aside), carried and delivered.
+int CountBonuses(const Sexy::MiniGame1& game, const Sexy::LevelMap& map)
+{
+    const auto lying = std::count_if(map.markers.begin(), map.markers.end(),
+                                     [](const Sexy::MapMarker& m) { return m.kind != Sexy::BONUS_POINTS; });
+    const auto carried = std::count_if(game.chain.begin(), game.chain.end(),
+                                       [](const Sexy::Hero& figure) { return figure.carriedBonus >= 0; });
+    return static_cast<int>(lying + carried + static_cast<long>(game.bonusesTaken.size()));
+}
+
+TEST_F(MiniGamePlay, AMonsterKillsTheFigureItTouchesAndItsBonusFallsBack)
+{
+    StartMiniGame();
+    for (const auto& [x, y] : kToFirstBonus)
+        ASSERT_TRUE(LeadTo(x, y)) << x << "," << y;
+    ASSERT_EQ(game->chain.back().carriedBonus, Sexy::BONUS_SPEED_UP_TOWERS);
+    const int bonuses = CountBonuses(*game, app->miniGameMap);
+
+    // Into the monsters' meadow, and stay there.
+    driver->MouseMove(560, 280);
+    int kills = 0;
+    for (int i = 0; i < 20000 && !game->chain.empty(); ++i) {
+        const size_t chainBefore = game->chain.size();
+        const size_t monstersBefore = game->monsters.size();
+        driver->Step(1, false);
+        if (game->monsters.size() < monstersBefore) {
+            ++kills;
+            EXPECT_EQ(game->monsters.size(), monstersBefore - 1) << "one monster at a time";
+            EXPECT_EQ(game->chain.size(), chainBefore - 1) << "a monster kills one figure and dies with it";
+            EXPECT_EQ(game->deathEffects.size() % 2, 0u) << "both die";
+        }
+        ASSERT_EQ(CountBonuses(*game, app->miniGameMap), bonuses) << "a killed figure's bonus falls back";
+    }
+    ASSERT_GT(kills, 0) << "no monster ever touched the chain";
+}
+
+// Four monsters against three figures: the player runs the leader into the nearest monster.
+TEST_F(MiniGamePlay, AnEmptyChainEndsTheMiniGame)
+{
+    StartMiniGame(kSecondMiniGameLevel);
+    ASSERT_GT(game->monsters.size(), game->chain.size());
+    for (int i = 0; i < 9000 && !game->chain.empty(); ++i) {
+        const auto nearest = std::min_element(game->monsters.begin(), game->monsters.end(), [&](auto& a, auto& b) {
+            return std::hypot(a.posX - Leader().x, a.posY - Leader().y) <
+                   std::hypot(b.posX - Leader().x, b.posY - Leader().y);
+        });
+        driver->MouseMove(static_cast<int>(nearest->posX), static_cast<int>(nearest->posY));
+        driver->Step(1, false);
+    }
+    ASSERT_TRUE(game->chain.empty()) << game->chain.size() << " figures left";
+    EXPECT_TRUE(RunUntil([&] { return app->FindDialog(Sexy::DIALOG_MINIGAME_END) != nullptr; },
+                         Sexy::MiniGame1::kEndTestInterval + 1))
+        << "at the next end test";
+}
+
+// A map whose only marker is a monster killer and whose villagers are all home ends as soon as
+// the killer is delivered.
+TEST_F(MiniGamePlay, EverythingBroughtHomeEndsTheMiniGame)
+{
+    StartMiniGame();
+    app->miniGameMap.markers = {{4 * 32 + 10, 250, 100, Sexy::BONUS_MONSTER_KILLER}};
+    app->miniGameMap.spots.clear();
+    game->markerCountAtStart = 1;
+
+    for (const auto& [x, y] : kToFirstBonus)
+        ASSERT_TRUE(LeadTo(x, y));
+    ASSERT_TRUE(app->miniGameMap.markers.empty());
+    for (int i = 0; i < 300; ++i)
+        driver->Step(1, true);
+    EXPECT_EQ(app->FindDialog(Sexy::DIALOG_MINIGAME_END), nullptr) << "the killer is still carried";
+    for (const auto& [x, y] : kHomeAgain)
+        ASSERT_TRUE(LeadTo(x, y));
+    PlayDrawn(Sexy::MiniGame1::kEndTestInterval * 3);
+    EXPECT_EQ(game->bonusesTaken, std::vector<int32_t>{Sexy::BONUS_MONSTER_KILLER});
+    EXPECT_NE(app->FindDialog(Sexy::DIALOG_MINIGAME_END), nullptr);
+}
+
+TEST_F(MiniGamePlay, TimeRunsOutAfterTheTablesMinutesOfUnpausedPlay)
+{
+    StartMiniGame();
+    driver->Step(4000, false);
+    driver->KeyDown(Sexy::KEYCODE_SPACE);
+    driver->KeyUp(Sexy::KEYCODE_SPACE);
+    const float angle = game->clockHandAngle;
+    const Sexy::Hero leader = Leader();
+    driver->Step(6000, false);
+    EXPECT_EQ(game->clockHandAngle, angle) << "the clock stands while paused";
+    EXPECT_EQ(Leader().x, leader.x);
+    driver->KeyDown(Sexy::KEYCODE_SPACE);
+    driver->KeyUp(Sexy::KEYCODE_SPACE);
+    driver->Step(4900, false);
+    EXPECT_EQ(app->FindDialog(Sexy::DIALOG_MINIGAME_END), nullptr) << "the clock resumed where it stood";
+    EXPECT_TRUE(RunUntil([&] { return app->FindDialog(Sexy::DIALOG_MINIGAME_END) != nullptr; }, 200));
+}
+
+TEST_F(MiniGamePlay, PointsMarkersComeOneAtATimeInTheMonsterArea)
+{
+    StartMiniGame();
+    auto points = [&] {
+        return std::count_if(app->miniGameMap.markers.begin(), app->miniGameMap.markers.end(),
+                             [](const Sexy::MapMarker& m) { return m.kind == Sexy::BONUS_POINTS; });
+    };
+    ASSERT_TRUE(RunUntil([&] { return points() == 1; }, 1000)) << "the first within 3 to 9 seconds";
+    const auto placed = std::find_if(app->miniGameMap.markers.begin(), app->miniGameMap.markers.end(),
+                                     [](const Sexy::MapMarker& m) { return m.kind == Sexy::BONUS_POINTS; });
+    EXPECT_EQ(app->miniGameMap.cellTypes[static_cast<size_t>(placed->cell)], 8);
+    bool blinked = false;
+    for (int i = 0; i < 2000 && points() == 1; ++i) {
+        driver->Step(1, false);
+        blinked = blinked || game->bonusVisible == 0;
+        ASSERT_LE(points(), 1);
+    }
+    EXPECT_TRUE(blinked);
+    EXPECT_EQ(points(), 0) << "gone after lying and blinking";
+}

@@ -9,10 +9,11 @@
 class MiniGameRun : public BoardRun {
 protected:
     static constexpr int kFirstMiniGameLevel = 5;
+    static constexpr int kSecondMiniGameLevel = 12;
 
-    void StartMiniGame()
+    void StartMiniGame(int levelIndex = kFirstMiniGameLevel)
     {
-        board->currentLevelIndex = kFirstMiniGameLevel;
+        board->currentLevelIndex = levelIndex;
         app->StartMiniGame();
         ASSERT_NE(app->miniGame, nullptr);
         game = app->miniGame.get();
