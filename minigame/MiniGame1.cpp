@@ -111,8 +111,8 @@ bool MiniGame1::Setup()
         Hero figure;
         ResetSegment(figure);
         figure.currentCell = cell;
-        figure.x = static_cast<float>(cell % columns * app->cellSize);
-        figure.y = static_cast<float>(cell / columns * app->cellSize);
+        figure.walk.posX = static_cast<float>(cell % columns * app->cellSize);
+        figure.walk.posY = static_cast<float>(cell / columns * app->cellSize);
         chain.push_back(std::move(figure));
     }
     markerCountAtStart = static_cast<int32_t>(map.markers.size());
@@ -259,7 +259,8 @@ void MiniGame1::MoveCursorToLeader()
     if (chain.empty())
         return;
     const Point origin = GetScreenPosition();
-    app->WarpMouse(origin.x + static_cast<int>(chain.front().x), origin.y + static_cast<int>(chain.front().y));
+    app->WarpMouse(origin.x + static_cast<int>(chain.front().walk.posX),
+                   origin.y + static_cast<int>(chain.front().walk.posY));
 }
 
 int MiniGame1::CellAt(float px, float py) const

@@ -13,7 +13,10 @@ namespace Sexy {
 
 namespace {
 
-float Distance(const Hero& a, const Hero& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(const Hero& a, const Hero& b)
+{
+    return std::hypot(a.walk.posX - b.walk.posX, a.walk.posY - b.walk.posY);
+}
 
 } // namespace
 
@@ -21,8 +24,8 @@ void MiniGame1::MoveLeaderToMouse()
 {
     lastLeaderMoveTick = nowTick;
     Hero& leader = chain.front();
-    leader.endX = static_cast<float>(mouseX);
-    leader.endY = static_cast<float>(mouseY);
+    leader.walk.p1x = static_cast<float>(mouseX);
+    leader.walk.p1y = static_cast<float>(mouseY);
     leader.segment = 2;
 }
 
@@ -42,27 +45,29 @@ void MiniGame1::MoveChain()
         {
             Hero& figure = chain[i];
             if (figure.segment == 2) {
-                figure.startX = figure.x;
-                figure.startY = figure.y;
-                figure.dx = figure.endX - figure.startX;
-                figure.dy = figure.endY - figure.startY;
-                figure.segmentLength = std::hypot(figure.dx, figure.dy);
-                if (figure.segmentLength == 0)
-                    figure.segmentLength = 0.1f;
-                figure.travelled = 0;
+                figure.walk.p0x = figure.walk.posX;
+                figure.walk.p0y = figure.walk.posY;
+                figure.walk.straightX = figure.walk.p1x - figure.walk.p0x;
+                figure.walk.straightY = figure.walk.p1y - figure.walk.p0y;
+                figure.walk.straightLength = std::hypot(figure.walk.straightX, figure.walk.straightY);
+                if (figure.walk.straightLength == 0)
+                    figure.walk.straightLength = 0.1f;
+                figure.walk.straightDistance = 0;
                 figure.segment = 1;
                 figure.freezeX = figure.freezeY = 0;
                 if (i + 1 < chain.size()) {
-                    chain[i + 1].endX = figure.x;
-                    chain[i + 1].endY = figure.y;
+                    chain[i + 1].walk.p1x = figure.walk.posX;
+                    chain[i + 1].walk.p1y = figure.walk.posY;
                     chain[i + 1].segment = 2;
                 }
             }
             if (figure.segment == 1) {
                 if (!figure.freezeX)
-                    figure.x = figure.startX + figure.dx * figure.travelled / figure.segmentLength;
+                    figure.walk.posX = figure.walk.p0x + figure.walk.straightX * figure.walk.straightDistance /
+                                                             figure.walk.straightLength;
                 if (!figure.freezeY)
-                    figure.y = figure.startY + figure.dy * figure.travelled / figure.segmentLength;
+                    figure.walk.posY = figure.walk.p0y + figure.walk.straightY * figure.walk.straightDistance /
+                                                             figure.walk.straightLength;
                 figure.freezeX = figure.freezeY = 0;
             }
         }
@@ -71,8 +76,8 @@ void MiniGame1::MoveChain()
 
         Hero& figure = chain[i];
         if (figure.segment == 1) {
-            const int cell = CellAt(figure.x, figure.y);
-            figure.travelled += app->heroMoveSpeed * app->gameSpeed;
+            const int cell = CellAt(figure.walk.posX, figure.walk.posY);
+            figure.walk.straightDistance += app->heroMoveSpeed * app->gameSpeed;
             if (cell < 1 || !OnMap(cell) || IsChainBlocked(cell)) {
                 figure.segment = 0;
             } else {
@@ -80,23 +85,25 @@ void MiniGame1::MoveChain()
                 const bool lagging = IsSegmentLagging(i);
                 if (i > 0 && chain[i - 1].segment == 0 && !lagging) {
                     figure.segment = 0;
-                } else if (figure.segmentLength <= figure.travelled) {
+                } else if (figure.walk.straightLength <= figure.walk.straightDistance) {
                     if (lagging || (i > 0 && chain[i - 1].segment != 0)) {
-                        figure.endX = chain[i - 1].x;
-                        figure.endY = chain[i - 1].y;
+                        figure.walk.p1x = chain[i - 1].walk.posX;
+                        figure.walk.p1y = chain[i - 1].walk.posY;
                         figure.segment = 2;
                     } else {
                         figure.segment = 0;
                     }
                 } else {
-                    const float aheadX = figure.startX + figure.dx * figure.travelled / figure.segmentLength;
-                    const float aheadY = figure.startY + figure.dy * figure.travelled / figure.segmentLength;
+                    const float aheadX = figure.walk.p0x + figure.walk.straightX * figure.walk.straightDistance /
+                                                               figure.walk.straightLength;
+                    const float aheadY = figure.walk.p0y + figure.walk.straightY * figure.walk.straightDistance /
+                                                               figure.walk.straightLength;
                     const int ahead = CellAt(aheadX, aheadY);
                     if (!OnMap(ahead)) {
                         figure.segment = 0;
                     } else if (IsChainBlocked(ahead)) {
-                        const int yOnly = CellAt(figure.x, aheadY);
-                        const int xOnly = CellAt(aheadX, figure.y);
+                        const int yOnly = CellAt(figure.walk.posX, aheadY);
+                        const int xOnly = CellAt(aheadX, figure.walk.posY);
                         if (!OnMap(yOnly))
                             figure.segment = 0;
                         else if (!IsChainBlocked(yOnly))
@@ -116,8 +123,8 @@ void MiniGame1::MoveChain()
 
 void MiniGame1::PickUpAtLeader()
 {
-    const float leaderX = chain.front().x;
-    const float leaderY = chain.front().y;
+    const float leaderX = chain.front().walk.posX;
+    const float leaderY = chain.front().walk.posY;
     std::vector<MapMarker>& markers = app->miniGameMap.markers;
     const float bonusW = IMAGE_BONUS != nullptr ? static_cast<float>(IMAGE_BONUS->GetFrameWidth()) : 0.0f;
     const float bonusH = IMAGE_BONUS != nullptr ? static_cast<float>(IMAGE_BONUS->GetHeight()) : 0.0f;
@@ -150,8 +157,8 @@ void MiniGame1::PickUpAtLeader()
             ResetSegment(villager);
             villager.temporary = 1;
             villager.currentCell = chain.front().currentCell;
-            villager.x = leaderX;
-            villager.y = leaderY;
+            villager.walk.posX = leaderX;
+            villager.walk.posY = leaderY;
             chain.push_back(std::move(villager));
             spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(s));
             app->PlaySound(SOUND_TAKE);
@@ -163,12 +170,12 @@ void MiniGame1::PickUpAtLeader()
 void MiniGame1::TurnChain()
 {
     for (Hero& figure : chain) {
-        if (!(figure.x > 0 || figure.y > 0))
+        if (!(figure.walk.posX > 0 || figure.walk.posY > 0))
             continue;
         bool mirrored = false;
         int frame = figure.walkFrame;
-        GetDirectionFrameOffset16(mirrored, frame, kChainFramesPerDirection, figure.startX, figure.startY, figure.endX,
-                                  figure.endY);
+        GetDirectionFrameOffset16(mirrored, frame, kChainFramesPerDirection, figure.walk.p0x, figure.walk.p0y,
+                                  figure.walk.p1x, figure.walk.p1y);
         figure.mirrored = mirrored;
         figure.drawFrame = frame;
     }
@@ -181,7 +188,7 @@ void MiniGame1::StepChainFrames()
         return;
     chainFrameTick = nowTick;
     for (Hero& figure : chain)
-        if (figure.segmentLength > 0 && ++figure.walkFrame >= kChainFramesPerDirection)
+        if (figure.walk.straightLength > 0 && ++figure.walkFrame >= kChainFramesPerDirection)
             figure.walkFrame = 0;
 }
 

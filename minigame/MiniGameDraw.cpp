@@ -128,12 +128,12 @@ void MiniGame1::DrawChainSegment(Graphics* g, const Hero& figure)
     const float frameWidth = static_cast<float>(image->GetFrameWidth());
     const float frameHeight = static_cast<float>(image->GetHeight());
     if (figure.carriedBonus >= 0 && IMAGE_BONUS != nullptr)
-        g->DrawImageFrame(IMAGE_BONUS, static_cast<int>(figure.x) - IMAGE_BONUS->GetFrameWidth() / 2,
-                          static_cast<int>(figure.y) - 50, figure.carriedBonus);
-    DrawShade(g, figure.x - static_cast<float>(halfCell) + frameWidth / 2,
-              figure.y + static_cast<float>(halfCell) - frameHeight / 2, frameWidth, frameHeight);
-    const int left = static_cast<int>(figure.x - frameWidth / 2);
-    const int top = static_cast<int>(figure.y - frameHeight + static_cast<float>(halfCell));
+        g->DrawImageFrame(IMAGE_BONUS, static_cast<int>(figure.walk.posX) - IMAGE_BONUS->GetFrameWidth() / 2,
+                          static_cast<int>(figure.walk.posY) - 50, figure.carriedBonus);
+    DrawShade(g, figure.walk.posX - static_cast<float>(halfCell) + frameWidth / 2,
+              figure.walk.posY + static_cast<float>(halfCell) - frameHeight / 2, frameWidth, frameHeight);
+    const int left = static_cast<int>(figure.walk.posX - frameWidth / 2);
+    const int top = static_cast<int>(figure.walk.posY - frameHeight + static_cast<float>(halfCell));
     if (figure.segment == 0)
         g->DrawImageFrame(image, left, top, kStandingFrame);
     else

@@ -29,10 +29,10 @@ void MiniGame1::InitMonster(Monster& monster, int cell) const
     monster.cellB = cell;
     const float left = static_cast<float>(cell % columns * app->cellSize);
     const float top = static_cast<float>(cell / columns * app->cellSize);
-    monster.p0x = monster.p1x = monster.posX = left;
-    monster.p0y = monster.p1y = monster.posY = top;
-    monster.straightDistance = 0;
-    monster.straightLength = 0;
+    monster.walk.p0x = monster.walk.p1x = monster.walk.posX = left;
+    monster.walk.p0y = monster.walk.p1y = monster.walk.posY = top;
+    monster.walk.straightDistance = 0;
+    monster.walk.straightLength = 0;
     monster.damage = monster.monsterType->life - monster.monsterType->startLife;
     monster.serial = 0;
     monster.holdTick = 0;
@@ -41,7 +41,7 @@ void MiniGame1::InitMonster(Monster& monster, int cell) const
     monster.lift = 0;
     monster.slowEndTick = 0;
     monster.slowValue = 0;
-    monster.curveT = 1.0f;
+    monster.walk.curveT = 1.0f;
     monster.speedFactor = 1.0f;
 }
 
@@ -100,31 +100,34 @@ void MiniGame1::StrikeChain()
     for (size_t i = 0; i < monsters.size();) {
         const Monster& monster = monsters[i];
         const MonsterType* type = monster.monsterType;
-        if (!(monster.posX > 0 || monster.posY > 0) || type == nullptr || !type->walkImage) {
+        if (!(monster.walk.posX > 0 || monster.walk.posY > 0) || type == nullptr || !type->walkImage) {
             ++i;
             continue;
         }
         int frame = monster.frame;
         bool mirrored = false;
         if (!monster.cellList.empty() && frame < 9 && monsterWaitTick == 0)
-            GetDirectionFrameOffset8(frame, mirrored, monster.posX, monster.posY, monster.p1x, monster.p1y);
+            GetDirectionFrameOffset8(frame, mirrored, monster.walk.posX, monster.walk.posY, monster.walk.p1x,
+                                     monster.walk.p1y);
 
         const auto victim = std::find_if(chain.begin(), chain.end(), [&](const Hero& figure) {
-            return std::hypot(figure.x - monster.posX, figure.y - monster.posY) < static_cast<float>(type->reach);
+            return std::hypot(figure.walk.posX - monster.walk.posX, figure.walk.posY - monster.walk.posY) <
+                   static_cast<float>(type->reach);
         });
         if (victim != chain.end()) {
             if (victim->carriedBonus >= 0)
-                app->miniGameMap.markers.push_back({victim->currentCell, static_cast<int32_t>(victim->x),
-                                                    static_cast<int32_t>(victim->y), victim->carriedBonus});
-            AddDeathEffect(victim->x, victim->y);
+                app->miniGameMap.markers.push_back({victim->currentCell, static_cast<int32_t>(victim->walk.posX),
+                                                    static_cast<int32_t>(victim->walk.posY), victim->carriedBonus});
+            AddDeathEffect(victim->walk.posX, victim->walk.posY);
             chain.erase(victim);
-            AddDeathEffect(monster.posX, monster.posY);
+            AddDeathEffect(monster.walk.posX, monster.walk.posY);
             monsters.erase(monsters.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
 
-        const int cell = CellAt(monster.posX, monster.posY);
-        monsterDrawList.push_back({cell, monster.posX, monster.posY, frame, static_cast<uint8_t>(mirrored), 0});
+        const int cell = CellAt(monster.walk.posX, monster.walk.posY);
+        monsterDrawList.push_back(
+            {cell, monster.walk.posX, monster.walk.posY, frame, static_cast<uint8_t>(mirrored), 0});
         if (cell >= 0 && cell < static_cast<int>(monsterCells.size()))
             monsterCells[static_cast<size_t>(cell)] = 8;
         ++i;
@@ -162,7 +165,7 @@ void MiniGame1::WalkMonsters()
     for (Monster& monster : monsters) {
         if (monster.cellList.size() < 2)
             continue;
-        if (monster.straightDistance > monster.straightLength)
+        if (monster.walk.straightDistance > monster.walk.straightLength)
             monster.cellA = monster.cellB;
         if (monster.cellA == monster.cellB) {
             ++monster.roadIndex;
@@ -172,21 +175,23 @@ void MiniGame1::WalkMonsters()
                 PickMonsterDestination(monster);
             } else {
                 monster.cellB = monster.cellList[static_cast<size_t>(monster.roadIndex)];
-                monster.p0x = monster.posX;
-                monster.p0y = monster.posY;
-                monster.p1x = static_cast<float>(monster.cellB % columns * app->cellSize + halfCell);
-                monster.p1y = static_cast<float>(monster.cellB / columns * app->cellSize + halfCell);
-                monster.straightX = monster.p1x - monster.p0x;
-                monster.straightY = monster.p1y - monster.p0y;
-                monster.straightLength = std::hypot(monster.straightX, monster.straightY);
-                monster.straightDistance = 0;
+                monster.walk.p0x = monster.walk.posX;
+                monster.walk.p0y = monster.walk.posY;
+                monster.walk.p1x = static_cast<float>(monster.cellB % columns * app->cellSize + halfCell);
+                monster.walk.p1y = static_cast<float>(monster.cellB / columns * app->cellSize + halfCell);
+                monster.walk.straightX = monster.walk.p1x - monster.walk.p0x;
+                monster.walk.straightY = monster.walk.p1y - monster.walk.p0y;
+                monster.walk.straightLength = std::hypot(monster.walk.straightX, monster.walk.straightY);
+                monster.walk.straightDistance = 0;
             }
         }
-        if (monster.straightLength > 0) {
-            monster.posX = monster.p0x + monster.straightX * monster.straightDistance / monster.straightLength;
-            monster.posY = monster.p0y + monster.straightY * monster.straightDistance / monster.straightLength;
+        if (monster.walk.straightLength > 0) {
+            monster.walk.posX =
+                monster.walk.p0x + monster.walk.straightX * monster.walk.straightDistance / monster.walk.straightLength;
+            monster.walk.posY =
+                monster.walk.p0y + monster.walk.straightY * monster.walk.straightDistance / monster.walk.straightLength;
         }
-        monster.straightDistance += static_cast<float>(monster.monsterType->speed) * app->gameSpeed * 0.1f;
+        monster.walk.straightDistance += static_cast<float>(monster.monsterType->speed) * app->gameSpeed * 0.1f;
     }
 }
 

@@ -17,8 +17,8 @@ TEST_F(MiniGamePlay, SetsUpFromItsTableRowAndMap)
     EXPECT_EQ(game->chain.size(), 3u) << "one figure per chain start cell";
     EXPECT_EQ(game->monsters.size(), 3u);
     EXPECT_EQ(game->markerCountAtStart, 6);
-    EXPECT_EQ(game->chain.front().x, 150.0f);
-    EXPECT_EQ(game->chain.front().y, 250.0f);
+    EXPECT_EQ(game->chain.front().walk.posX, 150.0f);
+    EXPECT_EQ(game->chain.front().walk.posY, 250.0f);
     for (const Sexy::Monster& monster : game->monsters)
         EXPECT_EQ(app->miniGameMap.cellTypes[static_cast<size_t>(monster.cellA)], 8) << "monsters start in their area";
     driver->Step(30, true);
@@ -30,15 +30,16 @@ TEST_F(MiniGamePlay, LeaderFollowsThePointerAndTheChainFollowsTheLeader)
     StartMiniGame();
     driver->MouseMove(200, 250);
     driver->Step(12, false);
-    const float before = Leader().x;
+    const float before = Leader().walk.posX;
     driver->Step(10, false);
     // Two pixels per update, but the update that takes the pointer as a new target stands.
-    EXPECT_GE(Leader().x - before, 18.0f);
-    EXPECT_LE(Leader().x - before, 20.0f);
+    EXPECT_GE(Leader().walk.posX - before, 18.0f);
+    EXPECT_LE(Leader().walk.posX - before, 20.0f);
     ASSERT_TRUE(LeadTo(200, 250));
     driver->Step(200, false);
     for (size_t i = 1; i < game->chain.size(); ++i) {
-        const float gap = std::hypot(game->chain[i].x - game->chain[i - 1].x, game->chain[i].y - game->chain[i - 1].y);
+        const float gap = std::hypot(game->chain[i].walk.posX - game->chain[i - 1].walk.posX,
+                                     game->chain[i].walk.posY - game->chain[i - 1].walk.posY);
         EXPECT_GT(gap, 0.0f);
         EXPECT_LT(gap, 60.0f) << "figure " << i << " closes up behind the one before it";
     }
@@ -52,7 +53,7 @@ TEST_F(MiniGamePlay, AWallStopsTheLeaderOrLetsItSlideAlong)
     ASSERT_TRUE(LeadTo(162, 250));
     driver->MouseMove(162, 150);
     driver->Step(200, false);
-    EXPECT_GE(Leader().y, 225.0f) << "the leader never enters the tree cells";
+    EXPECT_GE(Leader().walk.posY, 225.0f) << "the leader never enters the tree cells";
     EXPECT_EQ(app->miniGameMap.cellTypes[static_cast<size_t>(Leader().currentCell)], 0);
 }
 
@@ -149,10 +150,10 @@ TEST_F(MiniGamePlay, AnEmptyChainEndsTheMiniGame)
     ASSERT_GT(game->monsters.size(), game->chain.size());
     for (int i = 0; i < 9000 && !game->chain.empty(); ++i) {
         const auto nearest = std::min_element(game->monsters.begin(), game->monsters.end(), [&](auto& a, auto& b) {
-            return std::hypot(a.posX - Leader().x, a.posY - Leader().y) <
-                   std::hypot(b.posX - Leader().x, b.posY - Leader().y);
+            return std::hypot(a.walk.posX - Leader().walk.posX, a.walk.posY - Leader().walk.posY) <
+                   std::hypot(b.walk.posX - Leader().walk.posX, b.walk.posY - Leader().walk.posY);
         });
-        driver->MouseMove(static_cast<int>(nearest->posX), static_cast<int>(nearest->posY));
+        driver->MouseMove(static_cast<int>(nearest->walk.posX), static_cast<int>(nearest->walk.posY));
         driver->Step(1, false);
     }
     ASSERT_TRUE(game->chain.empty()) << game->chain.size() << " figures left";
@@ -193,7 +194,7 @@ TEST_F(MiniGamePlay, TimeRunsOutAfterTheTablesMinutesOfUnpausedPlay)
     const Sexy::Hero leader = Leader();
     driver->Step(6000, false);
     EXPECT_EQ(game->clockHandAngle, angle) << "the clock stands while paused";
-    EXPECT_EQ(Leader().x, leader.x);
+    EXPECT_EQ(Leader().walk.posX, leader.walk.posX);
     driver->KeyDown(Sexy::KEYCODE_SPACE);
     driver->KeyUp(Sexy::KEYCODE_SPACE);
     driver->Step(4900, false);

@@ -27,8 +27,8 @@ protected:
         driver->MouseMove(x, y);
         return RunUntil(
             [&] {
-                return game->chain.empty() ||
-                       std::hypot(Leader().x - static_cast<float>(x), Leader().y - static_cast<float>(y)) < near;
+                return game->chain.empty() || std::hypot(Leader().walk.posX - static_cast<float>(x),
+                                                         Leader().walk.posY - static_cast<float>(y)) < near;
             },
             limit);
     }
