@@ -211,8 +211,9 @@ public:
     // The upgrade button's release: pays and orders the next level; false when the money does
     // not cover it (the panel is reset) or no upgrade is offered.
     bool OrderTowerUpgrade(int towerIndex);
-    // The number of levels of `kind` the current level offers, never more than its table has.
-    int GetTowerLevelLimit(int kind) const;
+    // The levels of the kind the current level offers, no more than its table has (at most 5);
+    // 0 when the kind is not available.
+    int GetTowerLevelCount(int kind) const;
     bool IsUpgradeOffered(int towerIndex) const;
     // Column 1 of the kind's row at `level`; 0 past the table.
     int GetTowerPrice(int kind, int level) const;

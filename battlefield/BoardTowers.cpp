@@ -101,7 +101,7 @@ int Board::FindTowerAt(int cell) const
 
 int Board::GetTowerPrice(int kind, int level) const { return FindTowerPrice(towerTables, kind, level); }
 
-int Board::GetTowerLevelLimit(int kind) const
+int Board::GetTowerLevelCount(int kind) const
 {
     const LevelRecord* level = GetCurrentLevel();
     if (level == nullptr)
@@ -134,7 +134,7 @@ bool Board::IsUpgradeOffered(int towerIndex) const
     if (towerIndex < 0 || towerIndex >= static_cast<int>(towers.size()))
         return false;
     const Tower& tower = towers[static_cast<size_t>(towerIndex)];
-    return tower.level < GetTowerLevelLimit(tower.kind) - 1 && !tower.upgradeOrdered;
+    return tower.level < GetTowerLevelCount(tower.kind) - 1 && !tower.upgradeOrdered;
 }
 
 void Board::BeginTowerDrag(int kind)

@@ -39,7 +39,7 @@ TEST_F(TowerRun, EachKindIsBuiltByAHeroWalkingItsPathAndThenWorks)
         SCOPED_TRACE(c.name);
         StartLevel(c.level);
         RunThroughIntro();
-        ASSERT_GE(board->GetTowerLevelLimit(c.kind), 1);
+        ASSERT_GE(board->GetTowerLevelCount(c.kind), 1);
         const std::vector<int> sites = FindSites(35, 65, 2);
         ASSERT_EQ(sites.size(), 2u);
         const int site = sites[0];
@@ -125,7 +125,7 @@ TEST_F(TowerRun, UpgradesToTheTopLevelAndSellsForEveryPricePaid)
     const int site = FindSites(35, 65, 1).at(0);
     PlaceTower(TOWER_SIMPLE, site);
     ASSERT_TRUE(RunUntilBuilt(site));
-    const int top = board->GetTowerLevelLimit(TOWER_SIMPLE);
+    const int top = board->GetTowerLevelCount(TOWER_SIMPLE);
     ASSERT_EQ(top, Level().simpleLevels);
     board->money = 1000;
     int paid = board->GetTowerPrice(TOWER_SIMPLE, 0);

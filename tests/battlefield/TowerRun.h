@@ -31,6 +31,23 @@ protected:
         return nearest;
     }
 
+    int NearestRoadCell(int topLeft) const
+    {
+        const float x = static_cast<float>((topLeft % Columns() + 1) * 25);
+        const float y = static_cast<float>((topLeft / Columns() + 1) * 25);
+        int nearest = -1;
+        float best = 1e9f;
+        for (const int cell : app->levelMap.roadPath) {
+            const float d = std::hypot(static_cast<float>(board->CellCenterX(cell)) - x,
+                                       static_cast<float>(board->CellCenterY(cell)) - y);
+            if (d < best) {
+                best = d;
+                nearest = cell;
+            }
+        }
+        return nearest;
+    }
+
     bool SiteIsFree(int topLeft) const
     {
         const int columns = Columns();
