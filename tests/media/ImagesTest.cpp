@@ -2,6 +2,8 @@
 // drawing code relies on, the light pictures are light, the world disc leaves the right parts
 // open, and the generator draws the same bytes on every run.
 
+#include "PngPixels.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -25,85 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = QUINDARAVETH_DATA_DIR;
-const fs::path kSource = QUINDARAVETH_SOURCE_DIR;
-
-using SurfacePtr = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
-
-struct Png {
-    SurfacePtr surface{nullptr, cairo_surface_destroy};
-    int width = 0;
-    int height = 0;
-
-    bool Ok() const { return surface != nullptr; }
-    // Unpremultiplied colour and alpha at (x, y), each 0..255.
-    void Pixel(int x, int y, int& r, int& g, int& b, int& a) const
-    {
-        const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        const int stride = cairo_image_surface_get_stride(surface.get());
-        uint32_t v = 0;
-        std::memcpy(&v, data + y * stride + x * 4, 4);
-        a = int(v >> 24);
-        const auto un = [a](uint32_t c) { return a == 0 ? 0 : int(std::min<uint32_t>(255, c * 255 / uint32_t(a))); };
-        r = un((v >> 16) & 0xFF);
-        g = un((v >> 8) & 0xFF);
-        b = un(v & 0xFF);
-    }
-    int Alpha(int x, int y) const
-    {
-        int r, g, b, a;
-        Pixel(x, y, r, g, b, a);
-        return a;
-    }
-};
-
-Png Load(const fs::path& file)
-{
-    Png png;
-    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return png;
-    }
-    png.surface.reset(s);
-    png.width = cairo_image_surface_get_width(s);
-    png.height = cairo_image_surface_get_height(s);
-    return png;
-}
-
-// Image id -> path without extension, as the manifest declares it.
-std::map<std::string, std::string> ManifestPaths()
-{
-    std::map<std::string, std::string> out;
-    pugi::xml_document doc;
-    if (!doc.load_file((kSource / "media/properties/resources.xml").c_str()))
-        return out;
-    for (pugi::xml_node group : doc.child("ResourceManifest").children("Resources")) {
-        std::string prefix, base;
-        for (pugi::xml_node node : group.children()) {
-            if (std::string(node.name()) == "SetDefaults") {
-                prefix = node.attribute("idprefix").as_string();
-                base = node.attribute("path").as_string();
-            } else if (std::string(node.name()) == "Image") {
-                std::string path = node.attribute("path").as_string();
-                out[prefix + node.attribute("id").as_string()] = base.empty() ? path : base + "/" + path;
-            }
-        }
-    }
-    return out;
-}
-
-const std::map<std::string, std::string>& Paths()
-{
-    static const std::map<std::string, std::string> paths = ManifestPaths();
-    return paths;
-}
-
-Png LoadId(const std::string& id)
-{
-    const auto it = Paths().find(id);
-    return it == Paths().end() ? Png{} : Load(kData / (it->second + ".png"));
-}
+using namespace media_test;
 
 std::vector<std::vector<std::string>> ReadRows(const fs::path& file)
 {
@@ -289,8 +213,6 @@ const std::vector<Layout>& Layouts()
     }();
     return table;
 }
-
-Png LoadKey(const std::string& key) { return key.rfind("IMAGE_", 0) == 0 ? LoadId(key) : Load(kData / (key + ".png")); }
 
 void ExpectLayout(const Png& png, const Layout& l)
 {

@@ -1,5 +1,6 @@
 // Builders, villagers, girls and the knight.
 #include "tools/imagegen/Figure.h"
+#include "tools/imagegen/FitInside.h"
 #include "tools/imagegen/Subjects.h"
 
 namespace imagegen {
@@ -49,13 +50,13 @@ Outfit Knight()
 void DirectionalFigure(Catalog& c, const std::string& path, int w, int h, int perBlock, const Outfit& outfit, Pose pose,
                        double scale, double footY, int neutralFrame)
 {
-    c.Fixed(path, w, h, 9 * perBlock, [=](cairo_t* cr, int f) {
-        const int block = f / perBlock;
-        const int step = f % perBlock;
-        cairo_translate(cr, w / 2.0, footY);
-        cairo_scale(cr, scale, scale);
-        DrawFigure(cr, outfit, block * 22.5, double(step - neutralFrame) / perBlock, pose);
-    });
+    c.Fixed(path, w, h, 9 * perBlock, FitInside(w, h, 9 * perBlock, w / 2.0, footY, [=](cairo_t* cr, int f) {
+                const int block = f / perBlock;
+                const int step = f % perBlock;
+                cairo_translate(cr, w / 2.0, footY);
+                cairo_scale(cr, scale, scale);
+                DrawFigure(cr, outfit, block * 22.5, double(step - neutralFrame) / perBlock, pose);
+            }));
 }
 
 } // namespace
@@ -65,42 +66,42 @@ void AddCharacters(Catalog& c)
     // Frame 9 of each block is the neutral stride, so the standing cel 161 looks at rest.
     DirectionalFigure(c, "media/images/hero", 24, 40, 19, Builder(), Pose::Walk, 1.0, 38.5, 9);
     DirectionalFigure(c, "media/images/girl", 24, 40, 19, Girl(), Pose::Walk, 0.95, 38.5, 9);
-    DirectionalFigure(c, "media/images/knight_run", 40, 48, 11, Knight(), Pose::Walk, 1.12, 44, 0);
+    DirectionalFigure(c, "media/images/knight_run", 40, 48, 11, Knight(), Pose::Run, 1.12, 44, 0);
     DirectionalFigure(c, "media/images/knight_fight", 40, 48, 12, Knight(), Pose::Fight, 1.12, 44, 0);
 
-    c.Resource("Game", "IMAGE_GIRL_JUMP", 24, 40, 19, [](cairo_t* cr, int f) {
-        cairo_translate(cr, 12, 38.5);
-        cairo_scale(cr, 0.95, 0.95);
-        DrawFigure(cr, Girl(), 150, f / 19.0, Pose::Cheer);
-    });
-    c.Resource("Game", "IMAGE_GIRL_TALK1", 24, 40, 19, [](cairo_t* cr, int f) {
-        cairo_translate(cr, 12, 38.5);
-        cairo_scale(cr, 0.95, 0.95);
-        DrawFigure(cr, Girl(), 120, f / 19.0, Pose::Talk);
-    });
-    c.Resource("Game", "IMAGE_GIRL_TALK2", 24, 40, 19, [](cairo_t* cr, int f) {
-        Outfit o = Girl();
-        o.shirt = Hex(0x7A48C8);
-        o.hair = Hex(0x4A2A14);
-        cairo_translate(cr, 12, 38.5);
-        cairo_scale(cr, 0.95, 0.95);
-        DrawFigure(cr, o, 120, f / 19.0 + 0.5, Pose::Talk);
-    });
-    c.Resource("Game", "IMAGE_PEOPLE", 20, 32, 1, [](cairo_t* cr, int) {
-        Outfit o;
-        o.shirt = Hex(0x4C8A3A);
-        o.legs = Hex(0x6A4A2A);
-        o.hair = Hex(0x3A2A1A);
-        o.belt = true;
-        cairo_translate(cr, 10, 31);
-        cairo_scale(cr, 0.85, 0.85);
-        DrawFigure(cr, o, 115, 0, Pose::Stand);
-    });
-    c.Resource("BetweenLevelsScreen", "IMAGE_HERO", 40, 60, 9, [](cairo_t* cr, int f) {
-        cairo_translate(cr, 20, 58);
-        cairo_scale(cr, 1.55, 1.55);
-        DrawFigure(cr, Builder(), 270, f / 8.0, Pose::Walk);
-    });
+    c.Resource("Game", "IMAGE_GIRL_JUMP", 24, 40, 19, FitInside(24, 40, 19, 12, 38.5, [](cairo_t* cr, int f) {
+                   cairo_translate(cr, 12, 38.5);
+                   cairo_scale(cr, 0.95, 0.95);
+                   DrawFigure(cr, Girl(), 150, f / 19.0, Pose::Cheer);
+               }));
+    c.Resource("Game", "IMAGE_GIRL_TALK1", 24, 40, 19, FitInside(24, 40, 19, 12, 38.5, [](cairo_t* cr, int f) {
+                   cairo_translate(cr, 12, 38.5);
+                   cairo_scale(cr, 0.95, 0.95);
+                   DrawFigure(cr, Girl(), 120, f / 19.0, Pose::Talk);
+               }));
+    c.Resource("Game", "IMAGE_GIRL_TALK2", 24, 40, 19, FitInside(24, 40, 19, 12, 38.5, [](cairo_t* cr, int f) {
+                   Outfit o = Girl();
+                   o.shirt = Hex(0x7A48C8);
+                   o.hair = Hex(0x4A2A14);
+                   cairo_translate(cr, 12, 38.5);
+                   cairo_scale(cr, 0.95, 0.95);
+                   DrawFigure(cr, o, 120, f / 19.0 + 0.5, Pose::Talk);
+               }));
+    c.Resource("Game", "IMAGE_PEOPLE", 20, 32, 1, FitInside(20, 32, 1, 10, 31, [](cairo_t* cr, int) {
+                   Outfit o;
+                   o.shirt = Hex(0x4C8A3A);
+                   o.legs = Hex(0x6A4A2A);
+                   o.hair = Hex(0x3A2A1A);
+                   o.belt = true;
+                   cairo_translate(cr, 10, 31);
+                   cairo_scale(cr, 0.85, 0.85);
+                   DrawFigure(cr, o, 115, 0, Pose::Stand);
+               }));
+    c.Resource("BetweenLevelsScreen", "IMAGE_HERO", 40, 60, 9, FitInside(40, 60, 9, 20, 58, [](cairo_t* cr, int f) {
+                   cairo_translate(cr, 20, 58);
+                   cairo_scale(cr, 1.55, 1.55);
+                   DrawFigure(cr, Builder(), 270, f / 8.0, Pose::Walk);
+               }));
 }
 
 } // namespace imagegen

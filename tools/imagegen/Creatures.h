@@ -8,7 +8,23 @@
 
 namespace imagegen {
 
-enum class Body { Goblin, Orc, Skeleton, Troll, Imp, Wolf, Bat, Ghost, Slime, Spider, Dragon };
+enum class Body {
+    Goblin,
+    Orc,
+    Skeleton,
+    Troll,
+    Ogre,
+    Imp,
+    Wolf,
+    Bat,
+    Crow,
+    Ghost,
+    Slime,
+    Spider,
+    Wyvern,
+    Wyrm,
+    Dragon
+};
 
 struct CreatureLook {
     Body body = Body::Goblin;

@@ -1,4 +1,5 @@
 // Shots, hits, splashes, deaths, coins, shadows and the other short effects on the battlefield.
+#include "tools/imagegen/FitInside.h"
 #include "tools/imagegen/Subjects.h"
 
 #include <cmath>
@@ -207,27 +208,27 @@ void AddEffects(Catalog& c)
     };
     c.Resource("Game", "IMAGE_HELP_ALARM_RUS", 48, 24, 1, helpBubble);
     c.Variant("Game", "IMAGE_HELP_ALARM", "IMAGE_HELP_ALARM_RUS");
-    c.Resource("Game", "IMAGE_ANGEL", 24, 32, 10, [](cairo_t* cr, int f) {
-        // A little soul rising and fading, wings beating.
-        const double t = f / 9.0;
-        const double y = 22 - t * 14;
-        const double flap = std::sin(f * 1.6) * 3;
-        cairo_push_group(cr);
-        for (const int k : {-1, 1}) {
-            EllipsePath(cr, 12 + k * 6, y - 2 - flap * 0.3, 5, 3 + flap * 0.2);
-            FillBall(cr, Hex(0xFFFFFF), 12 + k * 6, y - 2, 5, 0.7);
-        }
-        EllipsePath(cr, 12, y + 3, 4, 6);
-        FillShaded(cr, Hex(0xF0F4FF), y - 3, y + 9, 0.8);
-        cairo_arc(cr, 12, y - 5, 3.2, 0, 2 * kPi);
-        FillBall(cr, Hex(0xFFE8D0), 12, y - 5, 3.2, 0.7);
-        EllipsePath(cr, 12, y - 9.5, 3.5, 1.1);
-        SetColor(cr, Hex(0xFFD030));
-        cairo_set_line_width(cr, 1.1);
-        cairo_stroke(cr);
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, 1 - t * 0.75);
-    });
+    c.Resource("Game", "IMAGE_ANGEL", 24, 32, 10, FitInside(24, 32, 10, 12, 16, [](cairo_t* cr, int f) {
+                   // A little soul rising and fading, wings beating.
+                   const double t = f / 9.0;
+                   const double y = 22 - t * 14;
+                   const double flap = std::sin(f * 1.6) * 3;
+                   cairo_push_group(cr);
+                   for (const int k : {-1, 1}) {
+                       EllipsePath(cr, 12 + k * 6, y - 2 - flap * 0.3, 5, 3 + flap * 0.2);
+                       FillBall(cr, Hex(0xFFFFFF), 12 + k * 6, y - 2, 5, 0.7);
+                   }
+                   EllipsePath(cr, 12, y + 3, 4, 6);
+                   FillShaded(cr, Hex(0xF0F4FF), y - 3, y + 9, 0.8);
+                   cairo_arc(cr, 12, y - 5, 3.2, 0, 2 * kPi);
+                   FillBall(cr, Hex(0xFFE8D0), 12, y - 5, 3.2, 0.7);
+                   EllipsePath(cr, 12, y - 9.5, 3.5, 1.1);
+                   SetColor(cr, Hex(0xFFD030));
+                   cairo_set_line_width(cr, 1.1);
+                   cairo_stroke(cr);
+                   cairo_pop_group_to_source(cr);
+                   cairo_paint_with_alpha(cr, 1 - t * 0.75);
+               }));
 }
 
 } // namespace imagegen

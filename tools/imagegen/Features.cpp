@@ -1,6 +1,7 @@
 // Map features (knight monument, fallen knight, the bugaboo's label, stars) and the pointers and
 // marks of the hints and the tutorial.
 #include "tools/imagegen/Figure.h"
+#include "tools/imagegen/FitInside.h"
 #include "tools/imagegen/Subjects.h"
 
 #include <cmath>
@@ -79,69 +80,69 @@ void KeyCap(cairo_t* cr, double w, double h, const std::string& text)
 
 void AddFeatures(Catalog& c)
 {
-    c.Resource("Game", "IMAGE_KNIGHT_MONUMENT", 32, 48, 2, [](cairo_t* cr, int f) {
-        // Stone plinth; a knight statue while ready, an empty plinth with a broken sword when used.
-        RoundedRect(cr, 4, 36, 24, 11, 2);
-        FillShaded(cr, Hex(0xA09888), 36, 47, 1.0);
-        RoundedRect(cr, 7, 32, 18, 6, 1.5);
-        FillShaded(cr, Hex(0xB8B0A0), 32, 38, 0.9);
-        if (f == 0) {
-            Outfit o;
-            o.skin = Hex(0xB8C0C8);
-            o.shirt = Hex(0xA8B4C0);
-            o.legs = Hex(0x98A4B0);
-            o.shoes = Hex(0x7A8490);
-            o.hat = Hex(0xC4CED8);
-            o.head = Headgear::Helmet;
-            o.tool = Tool::Sword;
-            o.shield = true;
-            cairo_translate(cr, 16, 33);
-            cairo_scale(cr, 0.9, 0.9);
-            DrawFigure(cr, o, 180, 0, Pose::Stand);
-        } else {
-            cairo_move_to(cr, 12, 33);
-            cairo_line_to(cr, 19, 25);
-            SetColor(cr, Hex(0x707880));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-            cairo_move_to(cr, 9, 31);
-            cairo_line_to(cr, 15, 31);
-            SetColor(cr, Hex(0xB08A20));
-            cairo_set_line_width(cr, 1.6);
-            cairo_stroke(cr);
-        }
-    });
-    c.Resource("Game", "IMAGE_KNIGHT_CRUSH", 48, 48, 8, [](cairo_t* cr, int f) {
-        // The knight topples over and vanishes in a puff.
-        const double t = f / 7.0;
-        Outfit o;
-        o.shirt = Hex(0xA8B4C0);
-        o.legs = Hex(0x8894A2);
-        o.shoes = Hex(0x59626E);
-        o.hat = Hex(0xC4CED8);
-        o.head = Headgear::Helmet;
-        o.tool = Tool::Sword;
-        o.shield = true;
-        {
-            Saved s(cr);
-            cairo_push_group(cr);
-            cairo_translate(cr, 24, 38);
-            cairo_rotate(cr, -std::min(1.0, t * 1.6) * kPi / 2);
-            DrawFigure(cr, o, 180, 0, Pose::Stand);
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, 1 - std::max(0.0, t - 0.5) * 2);
-        }
-        if (t > 0.35) {
-            const double p = (t - 0.35) / 0.65;
-            for (int i = 0; i < 6; ++i) {
-                const double a = i * kPi / 3;
-                const double x = 24 + std::cos(a) * p * 14;
-                const double y = 36 + std::sin(a) * p * 6 - p * 6;
-                cairo_arc(cr, x, y, 3 + p * 4, 0, 2 * kPi);
-                FillBall(cr, Hex(0xE0D8C8, 0.8 * (1 - p)), x, y, 3 + p * 4, 0);
-            }
-        }
-    });
+    c.Resource("Game", "IMAGE_KNIGHT_MONUMENT", 32, 48, 2, FitInside(32, 48, 2, 16, 47, [](cairo_t* cr, int f) {
+                   // Stone plinth; a knight statue while ready, an empty plinth with a broken sword when used.
+                   RoundedRect(cr, 4, 36, 24, 11, 2);
+                   FillShaded(cr, Hex(0xA09888), 36, 47, 1.0);
+                   RoundedRect(cr, 7, 32, 18, 6, 1.5);
+                   FillShaded(cr, Hex(0xB8B0A0), 32, 38, 0.9);
+                   if (f == 0) {
+                       Outfit o;
+                       o.skin = Hex(0xB8C0C8);
+                       o.shirt = Hex(0xA8B4C0);
+                       o.legs = Hex(0x98A4B0);
+                       o.shoes = Hex(0x7A8490);
+                       o.hat = Hex(0xC4CED8);
+                       o.head = Headgear::Helmet;
+                       o.tool = Tool::Sword;
+                       o.shield = true;
+                       cairo_translate(cr, 16, 33);
+                       cairo_scale(cr, 0.9, 0.9);
+                       DrawFigure(cr, o, 180, 0, Pose::Stand);
+                   } else {
+                       cairo_move_to(cr, 12, 33);
+                       cairo_line_to(cr, 19, 25);
+                       SetColor(cr, Hex(0x707880));
+                       cairo_set_line_width(cr, 2);
+                       cairo_stroke(cr);
+                       cairo_move_to(cr, 9, 31);
+                       cairo_line_to(cr, 15, 31);
+                       SetColor(cr, Hex(0xB08A20));
+                       cairo_set_line_width(cr, 1.6);
+                       cairo_stroke(cr);
+                   }
+               }));
+    c.Resource("Game", "IMAGE_KNIGHT_CRUSH", 48, 48, 8, FitInside(48, 48, 8, 24, 38, [](cairo_t* cr, int f) {
+                   // The knight topples over and vanishes in a puff.
+                   const double t = f / 7.0;
+                   Outfit o;
+                   o.shirt = Hex(0xA8B4C0);
+                   o.legs = Hex(0x8894A2);
+                   o.shoes = Hex(0x59626E);
+                   o.hat = Hex(0xC4CED8);
+                   o.head = Headgear::Helmet;
+                   o.tool = Tool::Sword;
+                   o.shield = true;
+                   {
+                       Saved s(cr);
+                       cairo_push_group(cr);
+                       cairo_translate(cr, 24, 38);
+                       cairo_rotate(cr, -std::min(1.0, t * 1.6) * kPi / 2);
+                       DrawFigure(cr, o, 180, 0, Pose::Stand);
+                       cairo_pop_group_to_source(cr);
+                       cairo_paint_with_alpha(cr, 1 - std::max(0.0, t - 0.5) * 2);
+                   }
+                   if (t > 0.35) {
+                       const double p = (t - 0.35) / 0.65;
+                       for (int i = 0; i < 6; ++i) {
+                           const double a = i * kPi / 3;
+                           const double x = 24 + std::cos(a) * p * 14;
+                           const double y = 36 + std::sin(a) * p * 6 - p * 6;
+                           cairo_arc(cr, x, y, 3 + p * 4, 0, 2 * kPi);
+                           FillBall(cr, Hex(0xE0D8C8, 0.8 * (1 - p)), x, y, 3 + p * 4, 0);
+                       }
+                   }
+               }));
     c.Resource("Game", "IMAGE_BU", 40, 24, 1, [](cairo_t* cr, int) {
         cairo_move_to(cr, 3, 20);
         cairo_line_to(cr, 2, 12);

@@ -43,6 +43,7 @@ void DrawToolAt(cairo_t* cr, Tool tool, Vec hand, double angle, const Outfit& o)
     Saved s(cr);
     cairo_translate(cr, hand.x, hand.y);
     cairo_rotate(cr, angle);
+    cairo_scale(cr, o.toolSize, o.toolSize);
     switch (tool) {
     case Tool::Hammer:
         cairo_move_to(cr, 0, 2);
@@ -101,6 +102,18 @@ void DrawToolAt(cairo_t* cr, Tool tool, Vec hand, double angle, const Outfit& o)
         cairo_arc(cr, 0, -14, 1.8, 0, 2 * kPi);
         FillBall(cr, o.hat, 0, -14, 1.8, 0.5);
         break;
+    case Tool::Axe:
+        cairo_move_to(cr, 0, 3);
+        cairo_line_to(cr, 0, -11);
+        SetColor(cr, Hex(0x5C3A1A));
+        cairo_set_line_width(cr, 1.8);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 0, -11);
+        cairo_curve_to(cr, 5, -13, 6.5, -9, 5.5, -5.5);
+        cairo_curve_to(cr, 3.5, -6.5, 1.5, -7, 0, -6.5);
+        cairo_close_path(cr);
+        FillShaded(cr, Hex(0xA8B0B8), -13, -5, 0.8);
+        break;
     case Tool::None:
         break;
     }
@@ -110,6 +123,18 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
 {
     const double cosF = std::cos(facing * kPi / 180);
     const bool back = cosF > 0.35;
+    if (o.ears) {
+        for (const int side : {-1, 1}) {
+            const double reach = 0.35 + 0.65 * std::fabs(lat.x);
+            const double bx = c.x + lat.x * side * r * 0.8 - fwd.x * r * 0.2;
+            const double tipX = bx + side * r * 1.5 * reach - fwd.x * r * 0.6;
+            cairo_move_to(cr, bx, c.y - r * 0.45);
+            cairo_line_to(cr, tipX, c.y - r * 0.9);
+            cairo_line_to(cr, bx, c.y + r * 0.25);
+            cairo_close_path(cr);
+            FillShaded(cr, o.skin, c.y - r, c.y + r * 0.3, 0.8);
+        }
+    }
     cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
     FillBall(cr, o.head == Headgear::Skull ? Hex(0xE8E2D0) : o.skin, c.x, c.y, r, 1.0);
 
@@ -120,7 +145,8 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
         if (back) {
             cairo_arc(cr, c.x, c.y - drop * 0.2, r * 1.02, 0, 2 * kPi);
         } else {
-            cairo_arc(cr, c.x - fwd.x * r * 0.55, c.y - r * 0.55 - drop, r * 1.05, 0, 2 * kPi);
+            // Back and up, so that the forehead and the face stay clear.
+            cairo_arc(cr, c.x - fwd.x * r * 0.75, c.y - r * 0.72 - drop, r * 0.98, 0, 2 * kPi);
         }
         FillBall(cr, colour, c.x, c.y - r * 0.4, r * 1.1, 0);
     };
@@ -138,6 +164,7 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
         break;
     case Headgear::HardHat:
     case Headgear::Helmet:
+    case Headgear::SpikedHelm:
         break;
     }
     // Face.
@@ -155,13 +182,27 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
                 cairo_fill(cr);
                 Glow(cr, ex, ey, r * 0.25, Hex(0xFF3020, 0.9));
             } else {
-                EllipsePath(cr, ex, ey, r * 0.16, r * 0.2);
+                EllipsePath(cr, ex, ey, r * 0.19, r * 0.24);
                 SetColor(cr, o.eyes);
                 cairo_fill(cr);
-                cairo_arc(cr, ex - r * 0.05, ey - r * 0.07, r * 0.06, 0, 2 * kPi);
+                cairo_arc(cr, ex - r * 0.05, ey - r * 0.08, r * 0.07, 0, 2 * kPi);
                 SetColor(cr, Hex(0xFFFFFF, 0.9));
                 cairo_fill(cr);
             }
+        }
+        if (o.head != Headgear::Skull) {
+            // Nose and mouth turn with the face; from the side only the near half shows.
+            const double fx = c.x + fwd.x * r * 0.75;
+            EllipsePath(cr, fx + fwd.x * r * 0.2, c.y + r * 0.28, r * 0.16, r * 0.13);
+            SetColor(cr, Darker(o.skin, 0.25));
+            cairo_fill(cr);
+            const double half = r * (0.12 + 0.2 * std::fabs(lat.x));
+            cairo_move_to(cr, fx - half, c.y + r * 0.55);
+            cairo_curve_to(cr, fx - half * 0.4, c.y + r * 0.68, fx + half * 0.4, c.y + r * 0.68, fx + half,
+                           c.y + r * 0.55);
+            SetColor(cr, Darker(o.skin, 0.55));
+            cairo_set_line_width(cr, std::max(0.5, r * 0.14));
+            cairo_stroke(cr);
         }
         if (o.fangs && cosF < -0.2) {
             for (const int side : {-1, 1}) {
@@ -177,11 +218,11 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
     }
     // Headgear on top.
     if (o.head == Headgear::HardHat) {
-        cairo_arc(cr, c.x, c.y - r * 0.15, r * 1.02, kPi, 2 * kPi);
+        cairo_arc(cr, c.x, c.y - r * 0.38, r * 1.0, kPi, 2 * kPi);
         cairo_close_path(cr);
-        FillShaded(cr, o.hat, c.y - r * 1.2, c.y, 0.9);
-        EllipsePath(cr, c.x + fwd.x * r * 0.35, c.y - r * 0.12, r * 1.25, r * 0.28);
-        FillShaded(cr, Darker(o.hat, 0.1), c.y - r * 0.4, c.y + r * 0.2, 0.8);
+        FillShaded(cr, o.hat, c.y - r * 1.4, c.y - r * 0.3, 0.9);
+        EllipsePath(cr, c.x + fwd.x * r * 0.35, c.y - r * 0.36, r * 1.22, r * 0.24);
+        FillShaded(cr, Darker(o.hat, 0.1), c.y - r * 0.6, c.y - r * 0.1, 0.8);
     } else if (o.head == Headgear::Helmet) {
         cairo_arc(cr, c.x, c.y - r * 0.05, r * 1.08, kPi * 0.95, kPi * 2.05);
         cairo_close_path(cr);
@@ -200,6 +241,15 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
         SetColor(cr, Hex(0xD8242C));
         cairo_set_line_width(cr, r * 0.5);
         cairo_stroke(cr);
+    } else if (o.head == Headgear::SpikedHelm) {
+        cairo_arc(cr, c.x, c.y - r * 0.05, r * 1.08, kPi * 0.95, kPi * 2.05);
+        cairo_close_path(cr);
+        FillShaded(cr, o.hat, c.y - r * 1.2, c.y + r * 0.3, 0.9);
+        cairo_move_to(cr, c.x - r * 0.3, c.y - r * 0.95);
+        cairo_line_to(cr, c.x, c.y - r * 1.75);
+        cairo_line_to(cr, c.x + r * 0.3, c.y - r * 0.95);
+        cairo_close_path(cr);
+        FillShaded(cr, Lighter(o.hat, 0.3), c.y - r * 1.75, c.y - r * 0.9, 0.7);
     } else if (o.head == Headgear::Horns) {
         for (const int side : {-1, 1}) {
             const double hx = c.x + side * r * 0.7;
@@ -225,9 +275,15 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
     double swing = 0;
     double bob = 0;
     double jump = 0;
+    double lean = 0;
     if (pose == Pose::Walk) {
         swing = std::sin(cycle);
         bob = std::fabs(std::cos(cycle)) * 1.1;
+    } else if (pose == Pose::Run) {
+        // Long strides, a bounce off the ground and the body leaning into the run.
+        swing = std::sin(cycle) * 1.6;
+        bob = std::fabs(std::cos(cycle)) * 2.4;
+        lean = 2.5;
     } else if (pose == Pose::Cheer) {
         jump = std::max(0.0, std::sin(cycle)) * 4.5;
     } else if (pose == Pose::Fight) {
@@ -238,9 +294,10 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
     const double lift = jump + bob;
     const double w = o.girth;
     const Vec hip{0, -12 - lift};
-    const Vec neck{0, -24 - lift};
+    const Vec neck = Add(Vec{0, -24 - lift + o.hunch * 3}, Scale(fwd, o.hunch * 2.5 + lean));
     const double headR = 5.6 * o.headSize;
-    const Vec head{fwd.x * 0.8, -29.5 - lift - (o.headSize - 1) * 3};
+    const Vec head =
+        Add(Vec{fwd.x * 0.8, -29.5 - lift - (o.headSize - 1) * 3 + o.hunch * 5.5}, Scale(fwd, o.hunch * 4 + lean));
 
     struct Part {
         double depth;
@@ -253,7 +310,7 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
         const double stride = swing * side * 4.0;
         Vec hipPos = Add(hip, Scale(lat, side * 2.6 * w));
         Vec foot = Add(Add(Vec{0, -jump}, Scale(lat, side * 2.8 * w)), Scale(fwd, stride));
-        foot.y -= std::max(0.0, -std::cos(cycle) * side) * (pose == Pose::Walk ? 1.6 : 0);
+        foot.y -= std::max(0.0, -std::cos(cycle) * side) * (pose == Pose::Walk ? 1.6 : pose == Pose::Run ? 3.5 : 0);
         const double depth = lat.y * side + fwd.y * stride * 0.1;
         parts.push_back({depth, [=, &o] {
                              if (!o.dress)
@@ -275,6 +332,13 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
                              FillShaded(cr, Hex(0xA01828), neck.y, hip.y + 6, 0.9);
                          }});
     }
+    // A round belly also shows at the sides from behind.
+    if (o.belly > 0 && std::cos(a) >= 0.6) {
+        parts.push_back({-0.5, [=, &o] {
+                             EllipsePath(cr, 0, hip.y - 5, 4.6 * w * o.belly, 5.5 * o.belly);
+                             FillBall(cr, o.shirt, 0, hip.y - 5, 5.5 * o.belly, 1.0);
+                         }});
+    }
     // Torso.
     parts.push_back({0, [=, &o] {
                          if (o.dress) {
@@ -284,9 +348,25 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
                              cairo_line_to(cr, hip.x - 6.5 * w, hip.y + 5);
                              cairo_close_path(cr);
                              FillShaded(cr, o.shirt, neck.y, hip.y + 5, 1.0);
+                         } else if (o.hunch > 0) {
+                             cairo_move_to(cr, hip.x - 4.6 * w, hip.y + 2);
+                             cairo_curve_to(cr, hip.x - 5 * w, hip.y - 6, neck.x - 5.4 * w, neck.y - 1, neck.x - 3 * w,
+                                            neck.y - 1.5);
+                             cairo_line_to(cr, neck.x + 3 * w, neck.y - 1.5);
+                             cairo_curve_to(cr, neck.x + 5.4 * w, neck.y - 1, hip.x + 5 * w, hip.y - 6, hip.x + 4.6 * w,
+                                            hip.y + 2);
+                             cairo_close_path(cr);
+                             FillShaded(cr, o.shirt, neck.y, hip.y + 2, 1.0);
                          } else {
                              RoundedRect(cr, -4.6 * w, neck.y, 9.2 * w, hip.y - neck.y + 2, 3.2 * w);
                              FillShaded(cr, o.shirt, neck.y, hip.y + 2, 1.0);
+                         }
+                         if (o.belly > 0 && std::cos(a) < 0.6) {
+                             // A ball of a belly, seen from any side.
+                             const double bx = fwd.x * 3.5 * o.belly;
+                             const double by = hip.y - 4.5;
+                             EllipsePath(cr, bx, by, 4.6 * w * o.belly * (0.8 + 0.2 * std::fabs(lat.x)), 7 * o.belly);
+                             FillBall(cr, o.skin, bx, by, 7 * o.belly, 1.0);
                          }
                          if (o.belt) {
                              cairo_move_to(cr, -4.4 * w, hip.y - 1);
@@ -302,11 +382,18 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
     // Shield on the left arm.
     if (o.shield) {
         const double depth = lat.y * -1 + 0.5;
-        parts.push_back({depth, [=] {
+        parts.push_back({depth, [=, &o] {
                              const Vec c = Add(Add(neck, Vec{0, 6}), Scale(lat, -5.5 * w));
                              Saved s(cr);
                              cairo_translate(cr, c.x + fwd.x * 1.5, c.y);
                              cairo_scale(cr, 0.6 + 0.4 * std::fabs(lat.x), 1.0);
+                             if (o.roundShield) {
+                                 cairo_arc(cr, 0, 1, 6.2, 0, 2 * kPi);
+                                 FillShaded(cr, Hex(0x6A4022), -5, 7, 1.0);
+                                 cairo_arc(cr, 0, 1, 1.8, 0, 2 * kPi);
+                                 FillBall(cr, Hex(0xB8B0A0), 0, 1, 1.8, 0.6);
+                                 return;
+                             }
                              cairo_move_to(cr, -4, -4);
                              cairo_line_to(cr, 4, -4);
                              cairo_curve_to(cr, 4, 2, 2, 4, 0, 6);
@@ -334,13 +421,20 @@ void DrawFigure(cairo_t* cr, const Outfit& o, double facing, double phase, Pose 
             const double g = std::sin(cycle * 2);
             hand = Add(shoulder, Vec{fwd.x * 4 + g * 1.5, 3 - g * 2.5});
         } else if (pose == Pose::Fight && side == 1) {
+            // Raised over the head, then a chop down in front.
             const double strike = std::sin(cycle);
-            hand = Add(shoulder, Add(Scale(fwd, 4 + strike * 2), Vec{0, 2 - strike * 5}));
-            toolAngle = -fwd.x * (0.6 + strike * 1.1);
+            hand = Add(shoulder, Add(Scale(fwd, 4.5 + strike * 3), Vec{0, 1 - strike * 7}));
+            toolAngle = -fwd.x * (0.5 + strike * 1.4);
+        } else if (pose == Pose::Fight && side == -1 && o.shield) {
+            hand = Add(shoulder, Add(Scale(fwd, 4), Vec{0, 4}));
+        } else if (o.toolRaised && side == 1 && pose != Pose::Fight) {
+            hand = Add(shoulder, Vec{lat.x * 2.5 + 1.5, -6 + swing});
+            toolAngle = 0.35 * (lat.x >= 0 ? 1 : -1) + fwd.x * 0.3;
         } else {
-            const double armSwing = pose == Pose::Walk ? -swing * side * 3.0 : 0;
-            hand = Add(Add(shoulder, Vec{0, 8}), Scale(fwd, armSwing));
-            toolAngle = fwd.x * 0.5;
+            const double armSwing = pose == Pose::Walk || pose == Pose::Run ? -swing * side * 3.0 : 0;
+            hand = Add(Add(shoulder, Vec{side * lat.x * (o.armLength - 1) * 2, 8 * o.armLength}),
+                       Scale(fwd, armSwing * o.armLength));
+            toolAngle = o.toolDown ? kPi * 0.8 * (fwd.x >= 0 ? 1 : -1) + fwd.x * 0.3 : fwd.x * 0.5;
         }
         const double depth = lat.y * side + 0.2;
         const bool holds = side == 1 && o.tool != Tool::None;

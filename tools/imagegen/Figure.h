@@ -6,9 +6,9 @@
 
 namespace imagegen {
 
-enum class Headgear { Hair, LongHair, HardHat, Helmet, Hood, Horns, Skull, Bald };
-enum class Tool { None, Hammer, Sword, Club, Spear, Staff };
-enum class Pose { Walk, Stand, Cheer, Talk, Fight };
+enum class Headgear { Hair, LongHair, HardHat, Helmet, SpikedHelm, Hood, Horns, Skull, Bald };
+enum class Tool { None, Hammer, Sword, Club, Spear, Staff, Axe };
+enum class Pose { Walk, Run, Stand, Cheer, Talk, Fight };
 
 struct Outfit {
     Rgb skin = Hex(0xF2C6A0);
@@ -25,8 +25,16 @@ struct Outfit {
     bool belt = false;
     bool cape = false;
     bool fangs = false;
-    double girth = 1.0;    // body width factor
-    double headSize = 1.0; // head radius factor
+    bool ears = false;        // long pointed ears standing out sideways
+    bool roundShield = false; // a round wooden shield on the left arm instead of the knight's
+    double girth = 1.0;       // body width factor
+    double headSize = 1.0;    // head radius factor
+    double hunch = 0.0;       // 0 upright .. 1 head low and forward, back bent
+    double armLength = 1.0;   // 1 hands at the hips; more hangs them to the knees
+    double belly = 0.0;       // a round belly in front, of this many torso widths
+    double toolSize = 1.0;
+    bool toolDown = false;   // the tool hangs head down from the hand, dragged along
+    bool toolRaised = false; // the tool is held up over the head, ready to strike
 };
 
 // Draws the figure with its feet at (0, 0) of the current user space, 34 units tall at scale 1.

@@ -1,6 +1,7 @@
 // Walk and idle strips of every monster picture named in the monster table, and the large
 // pictures of the first-sight dialog.
 #include "tools/imagegen/Creatures.h"
+#include "tools/imagegen/FitInside.h"
 #include "tools/imagegen/Subjects.h"
 
 #include <cmath>
@@ -38,18 +39,22 @@ void AddMonsters(Catalog& c, const GameData& data)
         // walkers stand lower in their cels than flyers, who hover over theirs.
         const double drop = look.flying ? 0.0 : 5.0;
         // Walk: five blocks of nine (up, up-left, left, down-left, down); the game mirrors the rest.
-        c.Fixed("media/images/" + m.image, size, size, 45, [=](cairo_t* cr, int f) {
-            cairo_translate(cr, size / 2.0, size / 2.0);
-            cairo_scale(cr, scale, scale);
-            cairo_translate(cr, 0, drop);
-            DrawCreature(cr, look, (f / 9) * 45.0, (f % 9) / 9.0, false);
-        });
-        c.Fixed("media/images/" + m.image + "_idle", size, size, 9, [=](cairo_t* cr, int f) {
-            cairo_translate(cr, size / 2.0, size / 2.0);
-            cairo_scale(cr, scale, scale);
-            cairo_translate(cr, 0, drop);
-            DrawCreature(cr, look, 180, f / 9.0, true);
-        });
+        // Walkers shrink towards their feet, flyers towards their middle, when a cel is too small.
+        const double anchorY = size / 2.0 + (look.flying ? 0.0 : 13.0 * scale);
+        c.Fixed("media/images/" + m.image, size, size, 45,
+                FitInside(size, size, 45, size / 2.0, anchorY, [=](cairo_t* cr, int f) {
+                    cairo_translate(cr, size / 2.0, size / 2.0);
+                    cairo_scale(cr, scale, scale);
+                    cairo_translate(cr, 0, drop);
+                    DrawCreature(cr, look, (f / 9) * 45.0, (f % 9) / 9.0, false);
+                }));
+        c.Fixed("media/images/" + m.image + "_idle", size, size, 9,
+                FitInside(size, size, 9, size / 2.0, anchorY, [=](cairo_t* cr, int f) {
+                    cairo_translate(cr, size / 2.0, size / 2.0);
+                    cairo_scale(cr, scale, scale);
+                    cairo_translate(cr, 0, drop);
+                    DrawCreature(cr, look, 180, f / 9.0, true);
+                }));
         c.Fixed("media/images/presentation/" + m.image, 140, 140, 1, [=](cairo_t* cr, int) {
             cairo_pattern_t* p = cairo_pattern_create_radial(70, 60, 10, 70, 70, 72);
             cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.96, 0.82, 1);
@@ -62,7 +67,7 @@ void AddMonsters(Catalog& c, const GameData& data)
             StrokeOutline(cr, Hex(0x5A3A1A), 3);
             GroundShadow(cr, 70, 108, 34, 9, 0.45);
             const bool upright = look.body == Body::Goblin || look.body == Body::Orc || look.body == Body::Skeleton ||
-                                 look.body == Body::Troll || look.body == Body::Imp;
+                                 look.body == Body::Troll || look.body == Body::Ogre || look.body == Body::Imp;
             cairo_translate(cr, 70, look.flying ? 64 : upright ? 84 : 72);
             const double big = look.body == Body::Dragon ? 3.4 : upright ? 2.7 : look.body == Body::Wolf ? 2.3 : 3.1;
             cairo_scale(cr, big, big);

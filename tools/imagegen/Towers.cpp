@@ -1,5 +1,6 @@
 // The five tower kinds at their five levels, their construction strips and the overlays around
 // a tower site (plates, range rings, selection).
+#include "tools/imagegen/FitInside.h"
 #include "tools/imagegen/Subjects.h"
 
 #include <algorithm>
@@ -373,14 +374,14 @@ void DrawTower(cairo_t* cr, Kind kind, int level, int frame)
 int RestFrame(Kind kind, int frames) { return kind == Kind::Ground || kind == Kind::Brake ? frames - 1 : 0; }
 
 // Construction: the tower rises out of a scaffold, one eighth per cel.
-void DrawConstruction(cairo_t* cr, Kind kind, int level, int frame, int towerFrames)
+void DrawConstruction(cairo_t* cr, const FrameFn& tower, int restFrame, int frame)
 {
     const double built = (frame + 1) / 8.0;
     const double cut = kBaseY + 6 - (kBaseY + 6) * built;
     {
         // Outline of what is still to come.
         cairo_push_group(cr);
-        DrawTower(cr, kind, level, RestFrame(kind, towerFrames));
+        tower(cr, restFrame);
         cairo_pop_group_to_source(cr);
         cairo_rectangle(cr, 0, 0, kW, cut);
         cairo_clip(cr);
@@ -391,7 +392,7 @@ void DrawConstruction(cairo_t* cr, Kind kind, int level, int frame, int towerFra
         Saved s(cr);
         cairo_rectangle(cr, 0, cut, kW, kH - cut);
         cairo_clip(cr);
-        DrawTower(cr, kind, level, RestFrame(kind, towerFrames));
+        tower(cr, restFrame);
     }
     // Scaffold poles and planks around the growing part.
     const double top = std::max(8.0, cut - 4);
@@ -413,13 +414,14 @@ void DrawConstruction(cairo_t* cr, Kind kind, int level, int frame, int towerFra
     cairo_stroke(cr);
     // A crane hook swinging over the top.
     const double hx = 25 + std::sin(frame * 0.9) * 6;
-    cairo_move_to(cr, hx, 0);
-    cairo_line_to(cr, hx, top - 6);
+    const double hook = std::max(3.0, top - 7);
+    cairo_move_to(cr, hx, 2);
+    cairo_line_to(cr, hx, hook + 1);
     SetColor(cr, Hex(0x404040));
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    cairo_rectangle(cr, hx - 3, top - 7, 6, 4);
-    FillShaded(cr, Hex(0xA0A0A0), top - 7, top - 3, 0.6);
+    cairo_rectangle(cr, hx - 3, hook, 6, 4);
+    FillShaded(cr, Hex(0xA0A0A0), hook, hook + 4, 0.6);
 }
 
 void RangeRing(cairo_t* cr, double size, bool red)
@@ -460,10 +462,13 @@ void AddTowers(Catalog& c)
             const std::string n = std::to_string(level + 1);
             const Kind kind = k.kind;
             const int frames = k.frames;
-            c.Resource("Game", std::string("IMAGE_") + k.towerName + "_TOWER_" + n, kW, kH, frames,
-                       [=](cairo_t* cr, int f) { DrawTower(cr, kind, level, f); });
+            // The construction shows the finished tower at the same size as its own picture.
+            const FrameFn tower =
+                FitInside(kW, kH, frames, kW / 2.0, kBaseY, [=](cairo_t* cr, int f) { DrawTower(cr, kind, level, f); });
+            c.Resource("Game", std::string("IMAGE_") + k.towerName + "_TOWER_" + n, kW, kH, frames, tower);
+            const int rest = RestFrame(kind, frames);
             c.Resource("Game", std::string("IMAGE_") + k.upgradeName + "_UPGRADE_TOWER_" + n, kW, kH, 8,
-                       [=](cairo_t* cr, int f) { DrawConstruction(cr, kind, level, f, frames); });
+                       [=](cairo_t* cr, int f) { DrawConstruction(cr, tower, rest, f); });
         }
     }
 
