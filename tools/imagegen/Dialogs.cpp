@@ -87,18 +87,14 @@ void AddDialogs(Catalog& c)
         Field(cr, 103, 88, 214, 56);
     });
     c.Resource("Game", "IMAGE_PRESENTATION_BACKGROUND", 626, 360, 1, [](cairo_t* cr, int) {
-        DialogFrame(cr, 626, 360, 32);
-        // Title band, picture frame at (15, 79) and a rule before the text at x 165.
-        RoundedRect(cr, 40, 22, 546, 40, 12);
+        // A narrow frame: the picture at (15, 79) comes close to the left edge, and its gold plate,
+        // three pixels round it, must lie inside the rim.
+        DialogFrame(cr, 626, 360, 22);
+        RoundedRect(cr, 40, 18, 546, 40, 12);
         SetColor(cr, Hex(0x000000, 0.25));
         cairo_fill(cr);
-        RoundedRect(cr, 11, 75, 148, 148, 10);
-        FillShaded(cr, kFrameGold, 75, 223, 1.2);
-        cairo_move_to(cr, 160, 90);
-        cairo_line_to(cr, 160, 300);
-        SetColor(cr, WithAlpha(kFrameGold, 0.5));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        RoundedRect(cr, 12, 76, 146, 146, 8);
+        FillShaded(cr, kFrameGold, 76, 222, 1.2);
     });
     c.Resource("Game", "IMAGE_RESULT", 400, 400, 1, [](cairo_t* cr, int) {
         DialogFrame(cr, 400, 400, 32);

@@ -147,7 +147,7 @@ void House(cairo_t* cr, double x, double y, double size, const Rgb& roof, uint32
     FillShaded(cr, Hex(0x9A6A4A), y - wallH - size * 0.42, y - wallH - size * 0.22, 0.7);
 }
 
-void Castle(cairo_t* cr, double x, double y, double size, const Rgb& stone, const Rgb& roof)
+void Castle(cairo_t* cr, double x, double y, double size, const Rgb& stone, const Rgb& roof, bool lit)
 {
     auto towerAt = [&](double tx, double w, double h) {
         cairo_rectangle(cr, tx - w / 2, y - h, w, h);
@@ -158,14 +158,18 @@ void Castle(cairo_t* cr, double x, double y, double size, const Rgb& stone, cons
         cairo_close_path(cr);
         FillShaded(cr, roof, y - h - w * 1.1, y - h, std::max(1.0, size / 80));
         cairo_rectangle(cr, tx - w * 0.1, y - h * 0.75, w * 0.2, h * 0.16);
-        SetColor(cr, Hex(0x2A1A10));
+        SetColor(cr, lit ? Hex(0xFFD060) : Hex(0x2A1A10));
         cairo_fill(cr);
+        if (lit)
+            Glow(cr, tx, y - h * 0.67, w * 0.45, Hex(0xFFD060, 0.55));
     };
     GroundShadow(cr, x, y, size * 0.7, size * 0.1, 0.3);
     cairo_rectangle(cr, x - size * 0.45, y - size * 0.4, size * 0.9, size * 0.4);
     FillShaded(cr, Darker(stone, 0.05), y - size * 0.4, y, std::max(1.0, size / 80));
-    for (int i = 0; i < 9; ++i) {
-        cairo_rectangle(cr, x - size * 0.45 + i * size * 0.1125 + 1, y - size * 0.45, size * 0.07, size * 0.05);
+    // Merlons in mirror pairs about the middle, so both curtain walls carry the same battlements.
+    for (int i = -4; i <= 4; ++i) {
+        const double mx = x + i * size * 0.1;
+        cairo_rectangle(cr, mx - size * 0.032, y - size * 0.45, size * 0.064, size * 0.05);
         FillShaded(cr, stone, y - size * 0.45, y - size * 0.4, 0.6);
     }
     towerAt(x - size * 0.45, size * 0.18, size * 0.6);

@@ -15,7 +15,7 @@ void Tree(cairo_t* cr, double x, double y, double size, uint32_t seed, bool pine
 void Bush(cairo_t* cr, double x, double y, double size, uint32_t seed);
 void Rock(cairo_t* cr, double x, double y, double size, uint32_t seed);
 void House(cairo_t* cr, double x, double y, double size, const Rgb& roof, uint32_t seed);
-void Castle(cairo_t* cr, double x, double y, double size, const Rgb& stone, const Rgb& roof);
+void Castle(cairo_t* cr, double x, double y, double size, const Rgb& stone, const Rgb& roof, bool lit = false);
 void Flower(cairo_t* cr, double x, double y, double size, const Rgb& colour);
 // A vignette darkening the edges of a w x h picture.
 void Vignette(cairo_t* cr, double w, double h, double strength);

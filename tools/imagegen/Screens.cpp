@@ -29,18 +29,20 @@ void Title(cairo_t* cr, double cx, double cy, double size)
     SerifLabel(cr, "Quindaraveth", cx, cy, size, Hex(0xFFD040), Hex(0x5A2A08));
 }
 
+// The game's own walkers, marching left to right as they do on the roads.
 void MonsterRow(cairo_t* cr, double x, double y, double scale, double facing, uint32_t seed)
 {
-    const char* names[] = {"goblin", "wolf", "orc", "skeleton", "slime", "troll", "spider"};
+    const char* names[] = {"mon_goblin", "mon_wolf", "mon_orc", "mon_goblin", "mon_troll", "mon_wolf", "mon_ogre"};
     Noise n(seed);
     for (int i = 0; i < 7; ++i) {
         Saved s(cr);
-        const double mx = x + i * 38 * scale + n.Range(-6, 6);
+        const double mx = x + i * 40 * scale + n.Range(-6, 6);
         const double my = y + n.Range(-8, 8);
         GroundShadow(cr, mx, my + 8 * scale, 12 * scale, 4 * scale, 0.35);
         cairo_translate(cr, mx, my);
-        cairo_scale(cr, scale, scale);
-        DrawCreature(cr, LookForName(names[i], false, false, false), facing, i / 7.0, false);
+        const double size = i == 6 ? scale * 1.3 : scale;
+        cairo_scale(cr, size, size);
+        DrawCreature(cr, LookForName(names[i], false, i == 6, false), facing, i / 7.0, false);
     }
 }
 
@@ -201,21 +203,44 @@ void StoryVillage(cairo_t* cr)
     Vignette(cr, 800, 600, 0.35);
 }
 
+// The horde comes out of the dark forest; the village waits on the hill, its builders ready.
 void StoryThreat(cairo_t* cr)
 {
     Sky(cr, 800, 400, Hex(0x2A1A3A), Hex(0xA0503A));
     Hills(cr, 800, 600, 250, 40, Hex(0x3A2A3A), 11);
     Hills(cr, 800, 600, 320, 30, Hex(0x3A4A2A), 12);
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 9; ++i)
         Tree(cr, i * 60 + 10, 330 + (i % 3) * 12, 70, 90 + i, true);
+    const uint32_t roofs[] = {0xC0392B, 0x8A4A2A, 0xB05A20};
+    for (int i = 0; i < 4; ++i)
+        House(cr, 600 + i * 48 + (i % 2) * 8, 352 + (i % 2) * 18, 44, Hex(roofs[i % 3]), 60 + i);
     Hills(cr, 800, 600, 420, 20, Hex(0x4A6A30), 13);
-    MonsterRow(cr, 120, 470, 2.2, 180, 3);
-    MonsterRow(cr, 60, 540, 2.6, 160, 4);
-    for (int i = 0; i < 4; ++i) {
+    MonsterRow(cr, 40, 470, 1.9, 270, 3);
+    MonsterRow(cr, 10, 545, 2.3, 250, 4);
+    Outfit builder;
+    builder.shirt = Hex(0xE2702A);
+    builder.legs = Hex(0x2F5DA8);
+    builder.head = Headgear::HardHat;
+    builder.tool = Tool::Hammer;
+    for (int i = 0; i < 2; ++i) {
         Saved s(cr);
-        cairo_translate(cr, 150 + i * 150, 140 + (i % 2) * 50);
-        cairo_scale(cr, 1.8, 1.8);
-        DrawCreature(cr, LookForName("bat", true, false, false), 180, i / 4.0, false);
+        cairo_translate(cr, 700 + i * 55, 470 + i * 40);
+        cairo_scale(cr, 2.2, 2.2);
+        DrawFigure(cr, builder, 80 + i * 15, 0, Pose::Stand);
+    }
+    const struct {
+        const char* name;
+        double x, y, scale;
+    } flyers[] = {{"mon_bat", 150, 140, 1.9},
+                  {"mon_crow", 330, 110, 1.9},
+                  {"mon_wyvern", 500, 170, 2.0},
+                  {"mon_bat", 260, 220, 1.6},
+                  {"mon_crow", 620, 120, 1.7}};
+    for (int i = 0; i < 5; ++i) {
+        Saved s(cr);
+        cairo_translate(cr, flyers[i].x, flyers[i].y);
+        cairo_scale(cr, flyers[i].scale, flyers[i].scale);
+        DrawCreature(cr, LookForName(flyers[i].name, true, false, false), 235, i / 5.0, false);
     }
     Vignette(cr, 800, 600, 0.55);
 }
@@ -256,7 +281,7 @@ void HowToPlay(cairo_t* cr)
         } else if (steps[i].kind == 2) {
             cairo_translate(cr, x + 89, y + 95);
             cairo_scale(cr, 3.5, 3.5);
-            DrawCreature(cr, LookForName("goblin", false, false, false), 135, 0.3, false);
+            DrawCreature(cr, LookForName("mon_goblin", false, false, false), 135, 0.3, false);
         } else {
             for (int k = 0; k < 4; ++k)
                 BonusSymbol(cr, k, x + 55 + (k % 2) * 68, y + 55 + (k / 2) * 68, 26);
@@ -298,13 +323,14 @@ void AddScreens(Catalog& c, const GameData& data)
 
     auto loading = [](cairo_t* cr, int) {
         Meadow(cr, 800, 600, 300, 1);
-        Castle(cr, 400, 430, 300, Hex(0xC8C0B0), Hex(0xC0392B));
+        // Small and low enough that the spire ends well under the subtitle.
+        Castle(cr, 400, 478, 250, Hex(0xC8C0B0), Hex(0xC0392B));
         for (int i = 0; i < 6; ++i) {
             Tree(cr, 40 + i * 52, 470 + (i % 2) * 16, 70, 10 + i);
             Tree(cr, 520 + i * 52, 470 + (i % 2) * 16, 70, 20 + i);
         }
-        Title(cr, 400, 110, 68);
-        Label(cr, "a tower defence tale", 400, 170, 18, Hex(0xFFFFFF), Hex(0x1A2A4A), Align::Centre, false, 3);
+        Title(cr, 400, 92, 68);
+        Label(cr, "a tower defence tale", 400, 152, 18, Hex(0xFFFFFF), Hex(0x1A2A4A), Align::Centre, false, 3);
         // Calm band at the bottom for the loading bar, the link and the version.
         cairo_rectangle(cr, 0, 500, 800, 100);
         FillShaded(cr, Hex(0x2A3A1A), 500, 600, 0);
@@ -406,12 +432,9 @@ void AddScreens(Catalog& c, const GameData& data)
         cairo_arc(cr, 640, 110, 28, 0, 2 * kPi);
         FillBall(cr, Hex(0xF8F0D0), 640, 110, 28, 0);
         Hills(cr, 800, 600, 430, 30, Hex(0x1A2A2A), 31);
-        Castle(cr, 400, 470, 260, Hex(0x3A3A4A), Hex(0x2A2A5A));
-        Hills(cr, 800, 600, 540, 20, Hex(0x102010), 32);
         // Lit windows: the village is safe.
-        for (const double x : {400.0 - 117, 400.0, 400.0 + 117}) {
-            Glow(cr, x, 470 - 260 * (x == 400.0 ? 0.7 : 0.5), 10, Hex(0xFFD060, 0.8));
-        }
+        Castle(cr, 400, 470, 260, Hex(0x3A3A4A), Hex(0x2A2A5A), true);
+        Hills(cr, 800, 600, 540, 20, Hex(0x102010), 32);
         // Fireflies over the meadow.
         for (int i = 0; i < 14; ++i) {
             const double x = n.Range(50, 750);
