@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 namespace imagegen {
 
@@ -25,20 +27,133 @@ Centre CellCentre(const LevelMapData& m, int cell)
     return {(cell % cols) * kCell + kCell / 2.0, (cell / cols) * kCell + kCell / 2.0};
 }
 
-void Grass(cairo_t* cr, const LevelMapData& m, uint32_t seed, bool arena)
+// Each pair of levels has its own country: the ground, the road, the woods and what lies in the
+// grass tell the player at a glance where the march has come to.
+enum class Decor { Flowers, Wheat, Leaves, Heather, Puddles, Snow, Stones };
+
+struct Theme {
+    uint32_t ground, patchLight, patchDark, bladeDark, bladeLight;
+    uint32_t verge, roadEdge, road, pebbleDark, pebbleLight;
+    uint32_t lane;
+    uint32_t leafA, leafB; // broad-leaved trees; pines stay green
+    double pines;          // share of the trees that are pines
+    Decor decor;
+};
+
+Theme ThemeFor(const LevelMapData& m)
+{
+    static const Theme meadow{0x6AA444, 0x8AC458, 0x4A8A34, 0x3E7A2A, 0x9ACC68, 0x5A7A30, 0x8A6A3A,      0xC8A468,
+                              0x9A7A48, 0xE0C890, 0xC8B080, 0x2E7A2A, 0x5AA23A, 0.25,     Decor::Flowers};
+    static const Theme fields{0x8AAE44, 0xB8C860, 0x6A9A38, 0x5A8A2A, 0xD8D070, 0x7A8A30, 0x9A7440,    0xDCBC7C,
+                              0xA8884C, 0xF0DCA0, 0xD8C088, 0x3A8A2A, 0x7AB03A, 0.1,      Decor::Wheat};
+    static const Theme autumn{0x8A9438, 0xB89A40, 0x6A7A2A, 0x5A6420, 0xC8B058, 0x6A6A28, 0x7A5430,     0xB88E5A,
+                              0x8A6438, 0xD8B078, 0xB89A6A, 0xC8602A, 0xE0A030, 0.2,      Decor::Leaves};
+    static const Theme moor{0x6A8A4A, 0x8A6A8A, 0x4A6A3A, 0x3A5A2A, 0x9AA070, 0x5A6A40, 0x5E5A56,      0xA8A298,
+                            0x6E6A66, 0xD0CCC4, 0xB0A890, 0x3A6A34, 0x5A8A3A, 0.45,     Decor::Heather};
+    static const Theme marsh{0x4E7A48, 0x5E8A6A, 0x3A623A, 0x2E5230, 0x7AA070, 0x3E5A34, 0x5A4028,      0x9A7448,
+                             0x6A4A2A, 0xB89060, 0x8A9070, 0x2A5A3A, 0x4A7A3A, 0.35,     Decor::Puddles};
+    static const Theme winter{0xDCE4EE, 0xF4F8FC, 0xBCCAD8, 0xA8B8C8, 0xFFFFFF, 0xB0BCC8, 0x8A7A68,   0xB8A892,
+                              0x7A6A58, 0xE0D8CC, 0xC8CCD4, 0x2E6A3A, 0x3E7A4A, 0.85,     Decor::Snow};
+    static const Theme highland{0xB0A462, 0xC8BC7C, 0x8E8448, 0x7A7240, 0xD8CC8A, 0x8A7E4A, 0x8A7654,     0xD8C8A0,
+                                0x9A8A68, 0xF0E4C0, 0xC8B890, 0x5A7A2A, 0x8A9A3A, 0.5,      Decor::Stones};
+    // Levels in pairs, in play order: the tutorial and the first two on the home meadow.
+    const std::string& n = m.name;
+    const int number = n.rfind("level", 0) == 0 ? std::atoi(n.c_str() + 5) : 0;
+    switch ((number + 1) / 2) {
+    case 2:
+        return fields;
+    case 3:
+        return autumn;
+    case 4:
+        return moor;
+    case 5:
+        return marsh;
+    case 6:
+        return winter;
+    case 7:
+        return highland;
+    default:
+        return meadow;
+    }
+}
+
+// Small marks on the open ground: flat, so that they cover nothing a player needs to see.
+void GroundDecor(cairo_t* cr, const LevelMapData& m, const Theme& t)
+{
+    Noise n(HashName(m.name) + 21);
+    for (int cy = 0; cy < m.Rows(); ++cy)
+        for (int cx = 0; cx < m.Columns(); ++cx) {
+            if (m.Char(cx, cy) != '.' || n.Unit() < 0.55)
+                continue;
+            const double x = cx * kCell + n.Range(4, 21);
+            const double y = cy * kCell + n.Range(4, 21);
+            switch (t.decor) {
+            case Decor::Flowers:
+                Flower(cr, x, y, n.Range(2.5, 3.5), n.Unit() < 0.5 ? Hex(0xF06080) : Hex(0xF8F0F0));
+                break;
+            case Decor::Wheat:
+                for (int k = 0; k < 4; ++k) {
+                    cairo_move_to(cr, x + k * 1.5, y);
+                    cairo_line_to(cr, x + k * 1.5 + n.Range(-1, 1), y - n.Range(4, 6));
+                }
+                SetColor(cr, Hex(0xE8C860, 0.9));
+                cairo_set_line_width(cr, 1.2);
+                cairo_stroke(cr);
+                break;
+            case Decor::Leaves:
+                for (int k = 0; k < 3; ++k) {
+                    EllipsePath(cr, x + n.Range(-4, 4), y + n.Range(-3, 3), 1.8, 1.1);
+                    SetColor(cr, n.Unit() < 0.5 ? Hex(0xD8602A, 0.9) : Hex(0xE8B030, 0.9));
+                    cairo_fill(cr);
+                }
+                break;
+            case Decor::Heather:
+                for (int k = 0; k < 5; ++k) {
+                    cairo_arc(cr, x + n.Range(-4, 4), y + n.Range(-2, 2), 1.3, 0, 2 * kPi);
+                    SetColor(cr, Hex(0xA060B0, 0.85));
+                    cairo_fill(cr);
+                }
+                break;
+            case Decor::Puddles:
+                EllipsePath(cr, x, y, n.Range(3, 5), n.Range(1.5, 2.5));
+                SetColor(cr, Hex(0x4A7A8A, 0.7));
+                cairo_fill(cr);
+                cairo_move_to(cr, x - 4, y - 1);
+                cairo_line_to(cr, x - 4.5, y - 6);
+                cairo_move_to(cr, x + 3, y - 1);
+                cairo_line_to(cr, x + 3.5, y - 5);
+                SetColor(cr, Hex(0x3A5A2A));
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+                break;
+            case Decor::Snow:
+                EllipsePath(cr, x, y, n.Range(3, 6), n.Range(1.2, 2));
+                SetColor(cr, Hex(0xFFFFFF, 0.8));
+                cairo_fill(cr);
+                break;
+            case Decor::Stones:
+                EllipsePath(cr, x, y, n.Range(1.5, 3), n.Range(1, 2));
+                SetColor(cr, n.Unit() < 0.5 ? Hex(0x8A8274) : Hex(0xB8B0A0));
+                cairo_fill(cr);
+                break;
+            }
+        }
+}
+
+void Grass(cairo_t* cr, const LevelMapData& m, uint32_t seed, bool arena, const Theme& t)
 {
     const double w = m.width;
     const double h = m.height;
     cairo_rectangle(cr, 0, 0, w, h);
-    SetColor(cr, arena ? Hex(0x7A9A48) : Hex(0x6AA444));
+    SetColor(cr, arena ? Hex(0x7A9A48) : Hex(t.ground));
     cairo_fill(cr);
     Noise n(seed);
-    // Soft patches of lighter and darker grass.
+    // Soft patches of lighter and darker ground.
     for (int i = 0; i < 90; ++i) {
         const double x = n.Range(0, w);
         const double y = n.Range(0, h);
         const double r = n.Range(30, 90);
-        Glow(cr, x, y, r, n.Unit() < 0.5 ? Hex(0x8AC458, 0.35) : Hex(0x4A8A34, 0.3));
+        Glow(cr, x, y, r, n.Unit() < 0.5 ? Hex(t.patchLight, 0.35) : Hex(t.patchDark, 0.3));
     }
     for (int i = 0; i < 5200; ++i) {
         const double x = n.Range(0, w);
@@ -46,13 +161,13 @@ void Grass(cairo_t* cr, const LevelMapData& m, uint32_t seed, bool arena)
         const double len = n.Range(2, 4.5);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + n.Range(-1.2, 1.2), y - len);
-        SetColor(cr, n.Unit() < 0.5 ? Hex(0x3E7A2A, 0.5) : Hex(0x9ACC68, 0.45));
+        SetColor(cr, n.Unit() < 0.5 ? Hex(t.bladeDark, 0.5) : Hex(t.bladeLight, 0.45));
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
 }
 
-void RoadPath(cairo_t* cr, const LevelMapData& m)
+void RoadPath(cairo_t* cr, const LevelMapData& m, const Theme& t)
 {
     const int cols = m.Columns();
     // Every road cell as a rounded square, then the walking order as one stroke, so corners and
@@ -81,9 +196,9 @@ void RoadPath(cairo_t* cr, const LevelMapData& m)
             cairo_stroke(cr);
         }
     };
-    paint(kCell + 6, Hex(0x5A7A30, 0.6)); // worn verge
-    paint(kCell + 1, Hex(0x8A6A3A));      // road edge
-    paint(kCell - 5, Hex(0xC8A468));      // road surface
+    paint(kCell + 6, Hex(t.verge, 0.6)); // worn verge
+    paint(kCell + 1, Hex(t.roadEdge));   // road edge
+    paint(kCell - 5, Hex(t.road));       // road surface
     // Pebbles and ruts.
     Noise n(HashName(m.name) + 5);
     for (size_t i = 0; i < m.cells.size(); ++i) {
@@ -93,7 +208,7 @@ void RoadPath(cairo_t* cr, const LevelMapData& m)
         const double y = double(i / size_t(cols)) * kCell;
         for (int k = 0; k < 4; ++k) {
             cairo_arc(cr, x + n.Range(5, 20), y + n.Range(5, 20), n.Range(0.8, 1.8), 0, 2 * kPi);
-            SetColor(cr, n.Unit() < 0.5 ? Hex(0x9A7A48, 0.8) : Hex(0xE0C890, 0.8));
+            SetColor(cr, n.Unit() < 0.5 ? Hex(t.pebbleDark, 0.8) : Hex(t.pebbleLight, 0.8));
             cairo_fill(cr);
         }
     }
@@ -164,26 +279,45 @@ void Wall(cairo_t* cr, double x, double y)
     cairo_stroke(cr);
 }
 
-void BrokenBridge(cairo_t* cr, double x, double y, bool horizontal)
+void BrokenBridge(cairo_t* cr, double x, double y, bool horizontal, bool overWater)
 {
-    // Planks on both sides of a dark chasm.
+    // A wooden bridge with its middle planks gone: over a river the water shows through the gap,
+    // elsewhere a ditch of bare earth.
     Saved s(cr);
     cairo_translate(cr, x + kCell / 2.0, y + kCell / 2.0);
     if (!horizontal)
         cairo_rotate(cr, kPi / 2);
-    RoundedRect(cr, -14, -11, 28, 22, 5);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, -11, 0, 11);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.08, 0.06, 0.05);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.2, 0.16);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    for (const int side : {-1, 1}) {
-        for (int i = 0; i < 2; ++i) {
-            cairo_rectangle(cr, side * (9 + i * 4) - 2, -10, 4, 20);
-            FillShaded(cr, Hex(0xA87A48), -10, 10, 0.8);
-        }
+    if (!overWater) {
+        RoundedRect(cr, -8, -11, 16, 22, 5);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, -11, 0, 11);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.36, 0.26, 0.16);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.42, 0.28);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
     }
+    // Rails along both sides, broken in the middle.
+    for (const int side : {-1, 1}) {
+        cairo_move_to(cr, side * 15, -11);
+        cairo_line_to(cr, side * 6, -11);
+        cairo_move_to(cr, side * 15, 11);
+        cairo_line_to(cr, side * 6, 11);
+    }
+    SetColor(cr, Hex(0x5A3A1A));
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    for (const int side : {-1, 1})
+        for (int i = 0; i < 3; ++i) {
+            const double px = side * (7 + i * 3.2);
+            cairo_rectangle(cr, px - 1.4, -10, 2.8, 20);
+            FillShaded(cr, i % 2 ? Hex(0xB8864E) : Hex(0xA87A48), -10, 10, 0.7);
+        }
+    // A plank end hanging into the gap.
+    cairo_move_to(cr, -5, -8);
+    cairo_line_to(cr, -1.5, 6);
+    SetColor(cr, Hex(0x8A5E30));
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
 }
 
 // The background of a level or mini-game map, painted from the source grid.
@@ -192,7 +326,10 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
     const int cols = m.Columns();
     const int rows = m.Rows();
     const bool mini = m.miniGame;
-    Grass(cr, m, HashName(m.name), mini);
+    const Theme theme = ThemeFor(m);
+    Grass(cr, m, HashName(m.name), mini, theme);
+    if (!mini)
+        GroundDecor(cr, m, theme);
     auto at = [&](int cx, int cy) { return m.Char(cx, cy); };
 
     // Ground layers: trodden lanes, monster area, stops and the monument's square.
@@ -204,7 +341,7 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
             const uint32_t seed = uint32_t(cy * cols + cx);
             if (ch == ':' || ch == 'h' || ch == 'H' || ch == 's' || ch == 'k') {
                 RoundedRect(cr, x - 2, y - 2, kCell + 4, kCell + 4, 8);
-                SetColor(cr, Hex(0xC8B080, 0.9));
+                SetColor(cr, Hex(theme.lane, 0.9));
                 cairo_fill(cr);
             } else if (ch == 'm') {
                 RoundedRect(cr, x - 2, y - 2, kCell + 4, kCell + 4, 8);
@@ -227,11 +364,35 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
                 }
     // Water: every water cell in one path, so neighbouring cells merge without seams; a sandy
     // shore around it and ripples on top.
+    const auto wet = [&](int cx, int cy) {
+        const char c = at(cx, cy);
+        return c == 'W' || c == '~';
+    };
     auto waterPath = [&](double grow) {
         for (int cy = 0; cy < rows; ++cy)
+            for (int cx = 0; cx < cols; ++cx) {
+                if (at(cx, cy) != 'W')
+                    continue;
+                RoundedRect(cr, cx * kCell - grow, cy * kCell - grow, kCell + 2 * grow, kCell + 2 * grow, grow + 2);
+                // A stream that ends inside the map ends in a pool, not in a cut-off stub.
+                const int wetNeighbours = wet(cx - 1, cy) + wet(cx + 1, cy) + wet(cx, cy - 1) + wet(cx, cy + 1);
+                const bool inside = cx > 0 && cy > 0 && cx < cols - 1 && cy < rows - 1;
+                if (wetNeighbours == 1 && inside) {
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, cx * kCell + kCell / 2.0, cy * kCell + kCell / 2.0 + 2, 14 + grow, 0, 2 * kPi);
+                }
+            }
+        // Water runs on under a bridge.
+        for (int cy = 0; cy < rows; ++cy)
             for (int cx = 0; cx < cols; ++cx)
-                if (at(cx, cy) == 'W')
-                    RoundedRect(cr, cx * kCell - grow, cy * kCell - grow, kCell + 2 * grow, kCell + 2 * grow, grow + 2);
+                if (at(cx, cy) == '~' && (at(cx, cy - 1) == 'W' || at(cx, cy + 1) == 'W' || at(cx - 1, cy) == 'W' ||
+                                          at(cx + 1, cy) == 'W')) {
+                    const bool vertical = at(cx, cy - 1) == 'W' || at(cx, cy + 1) == 'W';
+                    if (vertical)
+                        cairo_rectangle(cr, cx * kCell - grow, cy * kCell - 1, kCell + 2 * grow, kCell + 2);
+                    else
+                        cairo_rectangle(cr, cx * kCell - 1, cy * kCell - grow, kCell + 2, kCell + 2 * grow);
+                }
     };
     waterPath(4);
     SetColor(cr, Hex(0xD8C890));
@@ -273,70 +434,92 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
             }
         }
     if (!mini)
-        RoadPath(cr, m);
+        RoadPath(cr, m, theme);
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < cols; ++cx)
             if (at(cx, cy) == '~')
-                BrokenBridge(cr, cx * kCell, cy * kCell, IsRoadChar(at(cx - 1, cy)) || IsRoadChar(at(cx + 1, cy)));
+                BrokenBridge(cr, cx * kCell, cy * kCell, IsRoadChar(at(cx - 1, cy)) || IsRoadChar(at(cx + 1, cy)),
+                             wet(cx, cy - 1) || wet(cx, cy + 1) || wet(cx - 1, cy) || wet(cx + 1, cy));
 
-    // Standing things, row by row so lower ones overlap upper ones.
+    // Standing things, row by row so lower ones overlap upper ones; the village last, so that no
+    // tree of the wood around it hides a house, a hut or the gate.
     std::vector<bool> houseDone(size_t(cols * rows), false);
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < cols; ++cx) {
-            const char ch = at(cx, cy);
-            const double x = cx * kCell;
-            const double y = cy * kCell;
-            const double mx = x + kCell / 2.0;
-            const double my = y + kCell / 2.0;
-            const uint32_t seed = HashName(m.name) ^ uint32_t((cy * cols + cx) * 2654435761u);
-            switch (ch) {
-            case 'T':
-                Tree(cr, mx + (seed % 7) - 3.0, y + kCell + 4, 30 + (seed % 9), seed, seed % 4 == 0);
-                break;
-            case 'R':
-                Rock(cr, mx, y + kCell - 3, 18 + (seed % 6), seed);
-                break;
-            case 'X':
-                Wall(cr, x, y);
-                break;
-            case 'H':
-                if (!houseDone[size_t(cy * cols + cx)]) {
-                    const bool block = at(cx + 1, cy) == 'H' && at(cx, cy + 1) == 'H' && at(cx + 1, cy + 1) == 'H';
-                    const int span = block ? 2 : 1;
-                    for (int dy = 0; dy < span; ++dy)
-                        for (int dx = 0; dx < span; ++dx)
-                            houseDone[size_t((cy + dy) * cols + cx + dx)] = true;
-                    static const uint32_t roofs[] = {0xC0392B, 0x8A4A2A, 0xB05A20, 0x9A3030, 0x3A5AA0};
-                    House(cr, x + span * kCell / 2.0, y + span * kCell - 2, span * kCell * 0.9, Hex(roofs[seed % 5]),
-                          seed);
+    for (const bool village : {false, true})
+        for (int cy = 0; cy < rows; ++cy)
+            for (int cx = 0; cx < cols; ++cx) {
+                const char ch = at(cx, cy);
+                const bool inVillage = ch == 'H' || ch == 'h' || ch == 'k' || ch == 'E';
+                if (inVillage != village)
+                    continue;
+                const double x = cx * kCell;
+                const double y = cy * kCell;
+                const double mx = x + kCell / 2.0;
+                const double my = y + kCell / 2.0;
+                const uint32_t seed = HashName(m.name) ^ uint32_t((cy * cols + cx) * 2654435761u);
+                switch (ch) {
+                case 'T': {
+                    // In the wood a tree spreads over its neighbours; beside open ground, a road or a
+                    // site it keeps to its own cell.
+                    const auto wood = [&](int dx, int dy) {
+                        const char c = at(cx + dx, cy + dy);
+                        return c == 'T' || c == ' ';
+                    };
+                    const bool below = wood(0, 1);
+                    const bool open = !wood(0, -1) || !wood(-1, 0) || !wood(1, 0);
+                    const double size = open ? 21 + (seed % 4) : 30 + (seed % 9);
+                    const double base = below ? y + kCell + 4 : y + kCell - 1;
+                    const bool pine = (seed % 100) < theme.pines * 100;
+                    const double sway = open ? 0 : (seed % 7) - 3.0;
+                    if (pine)
+                        Tree(cr, mx + sway, base, size, seed, true);
+                    else
+                        Tree(cr, mx + sway, base, size, seed, false, Hex(theme.leafA), Hex(theme.leafB));
+                    break;
                 }
-                break;
-            case 'h':
-                Hut(cr, mx, my);
-                break;
-            case 'k':
-                House(cr, mx, y + kCell - 1, 22, Hex(0x2A4AB0), seed);
-                break;
-            case 's':
-                cairo_arc(cr, mx, my, 9, 0, 2 * kPi);
-                FillBall(cr, Hex(0x40C040), mx, my, 9, 1.2);
-                break;
-            case 'r':
-                EllipsePath(cr, mx, my + 2, 14, 10);
-                FillShaded(cr, Hex(0x8AB060), my - 8, my + 12, 1.0);
-                break;
-            case 'E': {
-                // The village gate at the road's end.
-                for (const int side : {-1, 1}) {
-                    cairo_rectangle(cr, mx + side * 11 - 2, y - 4, 4, kCell + 2);
-                    FillShaded(cr, Hex(0x8A5A2A), y - 4, y + kCell, 0.8);
+                case 'R':
+                    Rock(cr, mx, y + kCell - 3, 18 + (seed % 6), seed);
+                    break;
+                case 'X':
+                    Wall(cr, x, y);
+                    break;
+                case 'H':
+                    if (!houseDone[size_t(cy * cols + cx)]) {
+                        const bool block = at(cx + 1, cy) == 'H' && at(cx, cy + 1) == 'H' && at(cx + 1, cy + 1) == 'H';
+                        const int span = block ? 2 : 1;
+                        for (int dy = 0; dy < span; ++dy)
+                            for (int dx = 0; dx < span; ++dx)
+                                houseDone[size_t((cy + dy) * cols + cx + dx)] = true;
+                        static const uint32_t roofs[] = {0xC0392B, 0x8A4A2A, 0xB05A20, 0x9A3030, 0x3A5AA0};
+                        House(cr, x + span * kCell / 2.0, y + span * kCell - 2, span * kCell * 0.9,
+                              Hex(roofs[seed % 5]), seed);
+                    }
+                    break;
+                case 'h':
+                    Hut(cr, mx, my);
+                    break;
+                case 'k':
+                    House(cr, mx, y + kCell - 1, 22, Hex(0x2A4AB0), seed);
+                    break;
+                case 's':
+                    cairo_arc(cr, mx, my, 9, 0, 2 * kPi);
+                    FillBall(cr, Hex(0x40C040), mx, my, 9, 1.2);
+                    break;
+                case 'r':
+                    EllipsePath(cr, mx, my + 2, 14, 10);
+                    FillShaded(cr, Hex(0x8AB060), my - 8, my + 12, 1.0);
+                    break;
+                case 'E': {
+                    // The village gate at the road's end.
+                    for (const int side : {-1, 1}) {
+                        cairo_rectangle(cr, mx + side * 11 - 2, y - 4, 4, kCell + 2);
+                        FillShaded(cr, Hex(0x8A5A2A), y - 4, y + kCell, 0.8);
+                    }
+                    break;
                 }
-                break;
+                default:
+                    break;
+                }
             }
-            default:
-                break;
-            }
-        }
     if (!mini)
         CaveMouth(cr, m);
     Vignette(cr, m.width, m.height, 0.25);

@@ -57,11 +57,16 @@ void Hills(cairo_t* cr, double w, double h, double baseY, double amplitude, cons
 
 void Tree(cairo_t* cr, double x, double y, double size, uint32_t seed, bool pine)
 {
+    Tree(cr, x, y, size, seed, pine, Hex(0x2E7A2A), Hex(0x5AA23A));
+}
+
+void Tree(cairo_t* cr, double x, double y, double size, uint32_t seed, bool pine, const Rgb& leafA, const Rgb& leafB)
+{
     Noise n(seed);
     GroundShadow(cr, x + size * 0.15, y, size * 0.55, size * 0.18, 0.35);
     cairo_rectangle(cr, x - size * 0.08, y - size * 0.45, size * 0.16, size * 0.45);
     FillShaded(cr, Hex(0x6A4424), y - size * 0.45, y, 0.8);
-    const Rgb leaf = Mix(Hex(0x2E7A2A), Hex(0x5AA23A), n.Unit());
+    const Rgb leaf = Mix(leafA, leafB, n.Unit());
     if (pine) {
         for (int i = 0; i < 3; ++i) {
             const double ty = y - size * (0.35 + i * 0.28);

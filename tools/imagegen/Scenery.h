@@ -12,6 +12,8 @@ void Cloud(cairo_t* cr, double cx, double cy, double size, double alpha = 1.0);
 void Hills(cairo_t* cr, double w, double h, double baseY, double amplitude, const Rgb& colour, uint32_t seed);
 // Seen from above at an angle: the picture's foot is at (x, y).
 void Tree(cairo_t* cr, double x, double y, double size, uint32_t seed, bool pine = false);
+// The same in other foliage, mixed per tree between the two colours (autumn, a dark wood).
+void Tree(cairo_t* cr, double x, double y, double size, uint32_t seed, bool pine, const Rgb& leafA, const Rgb& leafB);
 void Bush(cairo_t* cr, double x, double y, double size, uint32_t seed);
 void Rock(cairo_t* cr, double x, double y, double size, uint32_t seed);
 void House(cairo_t* cr, double x, double y, double size, const Rgb& roof, uint32_t seed);
