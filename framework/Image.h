@@ -16,6 +16,11 @@ public:
     int GetHeight() const { return height; }
 
     virtual const std::uint32_t* GetBits() const = 0;
+    // True only when every pixel is known to be opaque, which lets a draw copy instead of blend.
+    virtual bool IsOpaque() const { return false; }
+    // Differs between images of different pixels and changes whenever the pixels may have
+    // changed, so that whatever is made from the pixels can be kept under it.
+    std::uint64_t GetContentId() const;
 
     // Values below 1 count as 1.
     void SetFrameGrid(int cols, int rows = 1);
@@ -33,8 +38,17 @@ protected:
     Image(const Image&) = default;
     Image& operator=(const Image&) = default;
 
+    // For subclasses whose pixels may just have changed.
+    void ContentChanged() { contentIdGiven = false; }
+
     int width = 0;
     int height = 0;
+
+private:
+    // Taken from a program-wide count only when asked for, so that pictures drawn into all the
+    // time, such as the frame, never pay for one.
+    mutable std::uint64_t contentId = 0;
+    mutable bool contentIdGiven = false;
 };
 
 } // namespace Sexy

@@ -35,20 +35,59 @@ Color StraightColor(std::uint32_t argb)
 
 MemoryImage::MemoryImage(int w, int h) : Image(w, h), bits(static_cast<std::size_t>(width) * height, 0u) {}
 
+std::uint32_t* MemoryImage::GetBits()
+{
+    Settle();
+    opaque = false;
+    ContentChanged();
+    return bits.data();
+}
+
+std::uint32_t* MemoryImage::GetBitsForOverwrite()
+{
+    fillPending = false;
+    opaque = false;
+    ContentChanged();
+    return bits.data();
+}
+
+void MemoryImage::CarryOutFill() const
+{
+    std::fill(bits.begin(), bits.end(), pendingFill);
+    fillPending = false;
+}
+
+void MemoryImage::CheckOpaque()
+{
+    const std::uint32_t* const p = GetBits();
+    opaque = std::all_of(p, p + bits.size(), [](std::uint32_t argb) { return argb >> 24 == 255; });
+}
+
 Color MemoryImage::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return Color(0, 0, 0, 0);
-    return StraightColor(bits[static_cast<std::size_t>(y) * width + x]);
+    return StraightColor(GetBits()[static_cast<std::size_t>(y) * width + x]);
 }
 
 void MemoryImage::SetPixel(int x, int y, const Color& color)
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return;
-    bits[static_cast<std::size_t>(y) * width + x] = PremultipliedArgb(color);
+    const std::uint32_t argb = PremultipliedArgb(color);
+    const bool stillOpaque = opaque && argb >> 24 == 255;
+    GetBits()[static_cast<std::size_t>(y) * width + x] = argb;
+    opaque = stillOpaque;
 }
 
-void MemoryImage::Clear(const Color& color) { std::fill(bits.begin(), bits.end(), PremultipliedArgb(color)); }
+void MemoryImage::Clear(const Color& color) { Fill(PremultipliedArgb(color)); }
+
+void MemoryImage::Fill(std::uint32_t premultipliedArgb)
+{
+    pendingFill = premultipliedArgb;
+    fillPending = true;
+    opaque = premultipliedArgb >> 24 == 255;
+    ContentChanged();
+}
 
 } // namespace Sexy

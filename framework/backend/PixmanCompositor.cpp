@@ -97,6 +97,13 @@ void FillRects(MemoryImage& dest, const Rect* rects, int count, std::uint32_t co
 {
     if (count <= 0)
         return;
+    // An opaque fill of the whole picture replaces it, and is carried out only if it is not
+    // itself covered first.
+    if (count == 1 && color >> 24 == 255 && op == Op::Over &&
+        rects[0] == Rect(0, 0, dest.GetWidth(), dest.GetHeight())) {
+        dest.Fill(color);
+        return;
+    }
     constexpr int kOnStack = 16;
     pixman_rectangle16_t onStack[kOnStack];
     std::vector<pixman_rectangle16_t> onHeap;

@@ -82,6 +82,7 @@ std::unique_ptr<MemoryImage> Decode(const std::string& path)
     }
     auto image = std::make_unique<MemoryImage>(loaded->w, loaded->h);
     CopyPremultiplied(*loaded, image->GetBits());
+    image->CheckOpaque();
     return image;
 }
 

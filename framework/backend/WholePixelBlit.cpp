@@ -81,9 +81,19 @@ void DrawWholePixels(MemoryImage& dest, const ImageDraw& draw)
         return;
     const int stride = image.GetWidth();
     const std::uint32_t* const bits = image.GetBits() + static_cast<std::ptrdiff_t>(part.y) * stride + part.x;
-    const RowCombiner combine(draw);
+    // An opaque picture laid over replaces what it covers: copied, not blended.
+    const bool copy = !draw.tinted && draw.op == Op::Over && image.IsOpaque();
+    const RowCombiner blend(draw);
+    const auto combine = [copy, &blend](std::uint32_t* to, const std::uint32_t* from, int count) {
+        if (copy)
+            std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+        else
+            blend(to, from, count);
+    };
     const int destStride = dest.GetWidth();
-    std::uint32_t* target = dest.GetBits() + static_cast<std::ptrdiff_t>(area.y) * destStride + area.x;
+    const bool wholeDest = copy && area == Rect(0, 0, dest.GetWidth(), dest.GetHeight());
+    std::uint32_t* target = (wholeDest ? dest.GetBitsForOverwrite() : dest.GetBits()) +
+                            static_cast<std::ptrdiff_t>(area.y) * destStride + area.x;
     Prefetch(target, area.width);
     for (int y = area.y; y < area.y + area.height; ++y, target += destStride) {
         if (y + 1 < area.y + area.height)
