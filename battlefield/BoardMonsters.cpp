@@ -377,9 +377,9 @@ void Board::DrawMonster(Graphics* g, int cell)
         const float centreY = static_cast<float>(sprite.y) + static_cast<float>(sprite.height) / 2;
 
         const float drop = Flies(m) || m.onRaisedCell ? 0.0f : cellThird;
-        if (const MemoryImage* shadow = shadowCache.Get(IMAGE_SHADE, 0.7f * static_cast<float>(sprite.width),
-                                                        0.7f * static_cast<float>(sprite.height), is3D))
-            g->DrawImage(shadow, static_cast<int>(std::lround(record.x - static_cast<float>(shadow->GetWidth()) / 2)),
+        if (const TrimmedPicture* shadow = shadowCache.Get(IMAGE_SHADE, 0.7f * static_cast<float>(sprite.width),
+                                                           0.7f * static_cast<float>(sprite.height), is3D))
+            shadow->Draw(*g, static_cast<int>(std::lround(record.x - static_cast<float>(shadow->GetWidth()) / 2)),
                          static_cast<int>(std::lround(record.y + drop - static_cast<float>(shadow->GetHeight()) / 2)));
         if (m.lift > 0 && IMAGE_CLOUD != nullptr)
             g->DrawImage(IMAGE_CLOUD, static_cast<int>(centreX) - IMAGE_CLOUD->GetWidth() / 2,
@@ -400,10 +400,8 @@ void Board::DrawMonster(Graphics* g, int cell)
             g->SetColor(Color(255, 0, 0, 255));
         }
         if (cel >= 0 && cel < cels) {
-            const MemoryImage& strip =
-                spriteStrips.Get(*image, cels, sprite.width, sprite.height, record.mirrored != 0, is3D);
-            g->DrawImage(&strip, sprite.x, sprite.y,
-                         Rect(cel * (strip.GetWidth() / cels), 0, sprite.width, sprite.height));
+            spriteStrips.Get(*image, cels, sprite.width, sprite.height, record.mirrored != 0, is3D)
+                .DrawCel(*g, cel, sprite.x, sprite.y);
         }
         if (sunTargeted) {
             g->SetBlendMode(0);

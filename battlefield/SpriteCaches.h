@@ -1,20 +1,46 @@
 #pragma once
 
+#include "framework/Geometry.h"
 #include "framework/MemoryImage.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace Sexy {
 
+class Graphics;
 class Image;
+
+// A picture and the bounds of what shows in it (its pixels that are not fully transparent), so
+// that a blit touches only those.
+struct TrimmedPicture {
+    const MemoryImage* image = nullptr;
+    Rect shown; // in the picture's own pixels
+
+    int GetWidth() const { return image->GetWidth(); }
+    int GetHeight() const { return image->GetHeight(); }
+    // Looks as Graphics::DrawImage of the whole picture with its top-left at (x, y).
+    void Draw(Graphics& g, int x, int y) const;
+};
+
+// A strip of equal cels side by side, with the bounds of what shows in each cel.
+struct TrimmedStrip {
+    const MemoryImage* image = nullptr;
+    int celWidth = 0;
+    std::vector<Rect> shown; // one per cel, from the cel's own top-left
+
+    // Looks as Graphics::DrawImage of the whole of cel `cel` with its top-left at (x, y).
+    void DrawCel(Graphics& g, int cel, int x, int y) const;
+};
 
 // The shadow picture scaled once for each size a unit is drawn at, so that hundreds of
 // monsters cost a plain blit each instead of a scaled draw.
 class ShadowCache {
 public:
     // The shade scaled to width x height, centred in the returned picture; null without a shade.
-    const MemoryImage* Get(const Image* shade, float width, float height, bool smooth);
+    const TrimmedPicture* Get(const Image* shade, float width, float height, bool smooth);
 
 private:
     struct Entry {
@@ -22,30 +48,35 @@ private:
         int height100 = 0;
         bool smooth = false;
         std::unique_ptr<MemoryImage> image;
+        TrimmedPicture trimmed;
     };
 
     const Image* source = nullptr;
-    std::vector<Entry> entries;
+    std::uint64_t sourceContent = 0;
+    std::deque<Entry> entries; // what Get returns stays where it is
 };
 
 // Sprite strips redrawn once at each size and facing a unit is drawn at: cel k of the copy
 // holds cel k of the strip scaled to width x height, mirrored on request.
 class SpriteStripCache {
 public:
-    // The strip itself when nothing changes.
-    const MemoryImage& Get(const MemoryImage& strip, int cels, int width, int height, bool mirrored, bool smooth);
+    // The strip itself when nothing changes; its cels trimmed in either case.
+    const TrimmedStrip& Get(const MemoryImage& strip, int cels, int width, int height, bool mirrored, bool smooth);
 
 private:
     struct Entry {
         const MemoryImage* strip = nullptr;
+        std::uint64_t stripContent = 0;
+        int cels = 0;
         int width = 0;
         int height = 0;
         bool mirrored = false;
         bool smooth = false;
-        std::unique_ptr<MemoryImage> image;
+        std::unique_ptr<MemoryImage> image; // null when the strip serves as it is
+        TrimmedStrip trimmed;
     };
 
-    std::vector<Entry> entries;
+    std::deque<Entry> entries; // what Get returns stays where it is
 };
 
 } // namespace Sexy
