@@ -4,8 +4,8 @@
 #include "framework/Graphics.h"
 #include "framework/ImageLib.h"
 #include "framework/MemoryImage.h"
-#include "framework/Transform2D.h"
 #include "services/ParticleMath.h"
+#include "services/TurnedSpriteCache.h"
 #include "services/TruncateToInt.h"
 
 #include <cmath>
@@ -226,6 +226,7 @@ void ParticleEmitter::Draw(Graphics& g) const
         g.SetBlendMode(0);
     g.SetTintImages(true);
 
+    TurnedSpriteCache& sprites = TurnedSpriteCache::ForThisThread();
     const bool clipped = clipPolygon.size() >= 3;
     const float width = static_cast<float>(image->GetWidth());
     const float height = static_cast<float>(image->GetHeight());
@@ -237,18 +238,12 @@ void ParticleEmitter::Draw(Graphics& g) const
         g.SetColor(Color(static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                          static_cast<int>(argb & 0xFF), static_cast<int>(argb >> 24)));
         if (g.Is3DEnabled() || !additive) {
-            Transform2D transform;
-            transform.Rotate(static_cast<double>(p.spin) * p.age);
-            transform.Scale(p.size, p.size);
-            if (g.Is3DEnabled())
-                g.DrawImageTransformedSmooth(image, transform, p.x, p.y);
-            else
-                g.DrawImageTransformed(image, transform, p.x, p.y);
+            sprites.DrawTurned(g, *image, static_cast<double>(p.spin) * p.age, p.size, p.x, p.y, g.Is3DEnabled());
         } else {
             // Software additive drawing is stretched, without rotation.
-            g.DrawImageStretched(image, TruncateToInt(p.x - width * p.size / 2),
-                                 TruncateToInt(p.y - height * p.size / 2), TruncateToInt(width * p.size),
-                                 TruncateToInt(height * p.size));
+            sprites.DrawStretched(g, *image, TruncateToInt(p.x - width * p.size / 2),
+                                  TruncateToInt(p.y - height * p.size / 2), TruncateToInt(width * p.size),
+                                  TruncateToInt(height * p.size));
         }
     }
 

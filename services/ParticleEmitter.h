@@ -32,7 +32,8 @@ struct Particle {
 };
 
 // Emits particles from a ".psi" file at its position, moves, fades, turns and resizes them and
-// draws them with one image. Stepping and drawing allocate nothing.
+// draws them with one image. Stepping allocates nothing, nor does drawing once the thread's
+// TurnedSpriteCache exists.
 class ParticleEmitter {
 public:
     static constexpr int kMaxParticles = 500;

@@ -1,0 +1,176 @@
+#include "services/TurnedSpriteCache.h"
+
+#include "framework/Graphics.h"
+#include "framework/Transform2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Sexy {
+
+namespace {
+
+constexpr int kAtlasSize = 1024;
+constexpr int kSlots = 8192; // a power of two; the table starts over at half full
+// Pictures that turn larger than this are drawn directly: they are few, and would crowd out many.
+constexpr int kLargestCell = 160;
+constexpr double kTurn = 2 * std::numbers::pi;
+
+enum Kind : std::uint8_t { kTurnedNearest = 1, kTurnedSmooth, kStretchedNearest, kStretchedSmooth };
+
+bool Finite(double v) { return std::isfinite(v); }
+
+} // namespace
+
+TurnedSpriteCache& TurnedSpriteCache::ForThisThread()
+{
+    thread_local TurnedSpriteCache cache;
+    return cache;
+}
+
+TurnedSpriteCache::TurnedSpriteCache() : atlas(kAtlasSize, kAtlasSize), slots(kSlots) {}
+
+int TurnedSpriteCache::AngleSteps(double halfDiagonal)
+{
+    // A step moves the corners by at most a pixel, so nothing lands more than half a pixel off;
+    // a multiple of 8, so that the eighths of a turn are steps.
+    const int steps = static_cast<int>(std::ceil(kTurn * std::min(halfDiagonal, 4096.0)));
+    return std::max(8, (steps + 7) / 8 * 8);
+}
+
+void TurnedSpriteCache::Reset()
+{
+    std::fill(slots.begin(), slots.end(), Entry{});
+    used = 0;
+    shelfX = shelfY = shelfHeight = 0;
+}
+
+template <typename Render>
+const TurnedSpriteCache::Entry* TurnedSpriteCache::Find(const Key& key, int w, int h, Point origin, Render&& render)
+{
+    std::uint64_t hash = key.content * 0x9E3779B97F4A7C15ull;
+    hash ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.a)) << 32 | static_cast<std::uint32_t>(key.b)) *
+            0xC2B2AE3D27D4EB4Full;
+    hash ^= key.kind;
+    hash ^= hash >> 31;
+    const auto mask = static_cast<std::uint64_t>(kSlots - 1);
+    std::uint64_t slot = hash & mask;
+    for (; slots[slot].key.content != 0; slot = (slot + 1) & mask)
+        if (slots[slot].key == key)
+            return &slots[slot];
+    if (w <= 0 || h <= 0 || w > kLargestCell || h > kLargestCell)
+        return nullptr;
+
+    if (shelfX + w > kAtlasSize) {
+        shelfY += shelfHeight;
+        shelfX = 0;
+        shelfHeight = 0;
+    }
+    if (used >= kSlots / 2 || shelfY + h > kAtlasSize) {
+        Reset();
+        slot = hash & mask;
+    }
+    const Rect cell(shelfX, shelfY, w, h);
+    shelfX += w;
+    shelfHeight = std::max(shelfHeight, h);
+
+    std::uint32_t* const bits = atlas.GetBits();
+    for (int y = cell.y; y < cell.y + cell.height; ++y)
+        std::fill_n(bits + static_cast<std::ptrdiff_t>(y) * kAtlasSize + cell.x, cell.width, 0u);
+    Graphics g(atlas);
+    g.SetClipRect(cell);
+    render(g, cell);
+
+    int left = cell.x + cell.width, right = cell.x - 1, top = cell.y + cell.height, bottom = cell.y - 1;
+    for (int y = cell.y; y < cell.y + cell.height; ++y)
+        for (int x = cell.x; x < cell.x + cell.width; ++x)
+            if (bits[static_cast<std::ptrdiff_t>(y) * kAtlasSize + x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    Entry& entry = slots[slot];
+    entry.key = key;
+    entry.shown = right < left ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
+    entry.offset = Point{entry.shown.x - cell.x - origin.x, entry.shown.y - cell.y - origin.y};
+    ++used;
+    return &entry;
+}
+
+void TurnedSpriteCache::DrawTurned(Graphics& g, const Image& image, double radians, float size, float x, float y,
+                                   bool smooth)
+{
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    // Beyond these the drawing position leaves the range of whole pixels.
+    constexpr double far = 1 << 24;
+    if (w <= 0 || h <= 0 || !Finite(radians) || !Finite(size) || !(std::abs(x) < far && std::abs(y) < far))
+        return;
+    const double sizeSteps = 2.0 * std::max(w, h);
+    const double sizeStep = std::round(size * sizeSteps);
+    if (sizeStep == 0)
+        return;
+    const auto direct = [&] {
+        Transform2D t;
+        t.Rotate(radians);
+        t.Scale(size, size);
+        if (smooth)
+            g.DrawImageTransformedSmooth(&image, t, x, y);
+        else
+            g.DrawImageTransformed(&image, t, x, y);
+    };
+    if (std::abs(sizeStep) > kLargestCell * sizeSteps) {
+        direct();
+        return;
+    }
+    const double scale = sizeStep / sizeSteps;
+    const double halfDiagonal = 0.5 * std::abs(scale) * std::hypot(w, h);
+    const int steps = AngleSteps(halfDiagonal);
+    int angleStep = static_cast<int>(std::lround(std::fmod(radians, kTurn) / kTurn * steps)) % steps;
+    if (angleStep < 0)
+        angleStep += steps;
+    // The centre rounds to a pixel corner for even sides and to a pixel centre for odd ones, where
+    // an unturned picture at its own size lands on whole pixels.
+    const double phaseX = w % 2 == 0 ? 0.0 : 0.5;
+    const double phaseY = h % 2 == 0 ? 0.0 : 0.5;
+    // Room for the picture at any angle with its bilinear fringe.
+    const int reach = static_cast<int>(std::ceil(halfDiagonal + std::abs(scale))) + 1;
+    const Key key{image.GetContentId(), static_cast<std::int32_t>(sizeStep), angleStep,
+                  smooth ? kTurnedSmooth : kTurnedNearest};
+    const Entry* entry = Find(key, 2 * reach, 2 * reach, Point{reach, reach}, [&](Graphics& into, const Rect& cell) {
+        Transform2D t;
+        t.Rotate(angleStep * kTurn / steps);
+        t.Scale(scale, scale);
+        const auto cx = static_cast<float>(cell.x + reach + phaseX);
+        const auto cy = static_cast<float>(cell.y + reach + phaseY);
+        if (smooth)
+            into.DrawImageTransformedSmooth(&image, t, cx, cy);
+        else
+            into.DrawImageTransformed(&image, t, cx, cy);
+    });
+    if (entry == nullptr) {
+        direct();
+        return;
+    }
+    if (!entry->shown.IsEmpty())
+        g.DrawImage(&atlas, static_cast<int>(std::floor(x - phaseX + 0.5)) + entry->offset.x,
+                    static_cast<int>(std::floor(y - phaseY + 0.5)) + entry->offset.y, entry->shown);
+}
+
+void TurnedSpriteCache::DrawStretched(Graphics& g, const Image& image, int x, int y, int w, int h)
+{
+    const bool smooth = g.Is3DEnabled();
+    const Key key{image.GetContentId(), w, h, smooth ? kStretchedSmooth : kStretchedNearest};
+    const Entry* entry = Find(key, w, h, Point{}, [&](Graphics& into, const Rect& cell) {
+        into.Set3DEnabled(smooth);
+        into.DrawImageStretched(&image, cell.x, cell.y, w, h);
+    });
+    if (entry == nullptr)
+        g.DrawImageStretched(&image, x, y, w, h);
+    else if (!entry->shown.IsEmpty())
+        g.DrawImage(&atlas, x + entry->offset.x, y + entry->offset.y, entry->shown);
+}
+
+} // namespace Sexy
