@@ -365,10 +365,13 @@ void Board::DrawProjectile(Graphics* g, int cell)
                 Transform2D bolt;
                 bolt.Scale(scale, scale);
                 bolt.Rotate(rotation);
+                // Centred between the tower and its aim, the bolt spans the whole way.
+                const float middleX = (shot.walk.p0x + shot.walk.p1x) / 2;
+                const float middleY = (shot.walk.p0y + shot.walk.p1y) / 2;
                 if (is3D)
-                    g->DrawImageTransformedSmooth(IMAGE_LIGHTNING, bolt, shot.walk.p0x, shot.walk.p0y, cel);
+                    g->DrawImageTransformedSmooth(IMAGE_LIGHTNING, bolt, middleX, middleY, cel);
                 else
-                    g->DrawImageTransformed(IMAGE_LIGHTNING, bolt, shot.walk.p0x, shot.walk.p0y, cel);
+                    g->DrawImageTransformed(IMAGE_LIGHTNING, bolt, middleX, middleY, cel);
             }
             break;
         case TOWER_BRAKE:

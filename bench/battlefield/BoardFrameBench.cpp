@@ -1,4 +1,5 @@
-// One Board update plus one draw of a running level with 50, 200 and 500 monsters on the road.
+// One Board update plus one draw of a running level with 50, 200 and 500 monsters on the road, and
+// of a busy level: 500 monsters, 40 towers of every kind, 200 shots in flight, 10 heroes walking.
 
 #include "BenchGame.h"
 
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -96,6 +98,143 @@ void BoardUpdateAndDraw(benchmark::State& state)
     state.counters["monsters"] = static_cast<double>(board.monsterPositions.size());
 }
 
+// A busy level: every kind of tower working, shots in the air and heroes walking over the map,
+// beside the monsters. Whatever the update used up is put back between iterations.
+struct BusyLevel {
+    static constexpr size_t kTowers = 40;
+    static constexpr size_t kShots = 200;
+    static constexpr size_t kHeroes = 10;
+
+    explicit BusyLevel(LoadedGame& game) : game(game), board(*game.board) {}
+
+    // Free sites, those nearest the road first, none overlapping another.
+    std::vector<int> Sites() const
+    {
+        const std::vector<int32_t>& cells = game.app->levelMap.cellTypes;
+        const int columns = board.mapColumns;
+        const auto free = [&](int cell) {
+            return cell > 0 && cell < static_cast<int>(cells.size()) && cells[static_cast<size_t>(cell)] == 0;
+        };
+        std::vector<std::pair<int, int>> ranked;
+        for (int cell = 1; cell + columns + 1 < static_cast<int>(cells.size()); ++cell) {
+            if (cell % columns == columns - 1 || !free(cell) || !free(cell + 1) || !free(cell + columns) ||
+                !free(cell + columns + 1))
+                continue;
+            int nearest = 1 << 30;
+            for (const int road : game.app->levelMap.roadPath) {
+                const int dx = road % columns - cell % columns;
+                const int dy = road / columns - cell / columns;
+                nearest = std::min(nearest, dx * dx + dy * dy);
+            }
+            ranked.emplace_back(nearest, cell);
+        }
+        std::sort(ranked.begin(), ranked.end());
+        std::vector<int> sites;
+        for (const auto& [distance, cell] : ranked) {
+            const bool overlaps = std::any_of(sites.begin(), sites.end(), [&](int other) {
+                return std::abs(other % columns - cell % columns) < 2 && std::abs(other / columns - cell / columns) < 2;
+            });
+            if (!overlaps)
+                sites.push_back(cell);
+        }
+        return sites;
+    }
+
+    void Build()
+    {
+        std::vector<int32_t>& cells = game.app->levelMap.cellTypes;
+        const int columns = board.mapColumns;
+        const std::vector<int> sites = Sites();
+        static constexpr int kKinds[] = {TOWER_SIMPLE, TOWER_GROUND, TOWER_AIR, TOWER_BRAKE, TOWER_AURA};
+        for (size_t i = 0; i < kTowers && i < sites.size(); ++i) {
+            Tower tower;
+            tower.kind = kKinds[i % 5];
+            tower.level = static_cast<int>(i / 5) % 3;
+            tower.cell = sites[i];
+            tower.active = 1;
+            tower.workStarted = 1;
+            cells[static_cast<size_t>(tower.cell)] = 2;
+            cells[static_cast<size_t>(tower.cell + 1)] = 7;
+            cells[static_cast<size_t>(tower.cell + columns)] = 9;
+            cells[static_cast<size_t>(tower.cell + columns + 1)] = 10;
+            board.towers.push_back(tower);
+        }
+        for (Tower& tower : board.towers)
+            board.RefreshTowerStats(tower);
+        while (board.heroes.size() < kHeroes) {
+            Hero hero = board.heroes.front();
+            board.heroes.push_back(hero);
+        }
+        farCell = sites.empty() ? 0 : sites.back();
+    }
+
+    // Shots at the monsters from the towers that shoot, and every hero on its way.
+    void TopUp()
+    {
+        const int shooters = static_cast<int>(board.towers.size());
+        for (size_t k = 0; board.projectiles.size() < kShots && shooters > 0 && !board.monsterPositions.empty(); ++k) {
+            const int tower = static_cast<int>(k % static_cast<size_t>(shooters));
+            if (board.towers[static_cast<size_t>(tower)].kind == TOWER_AURA)
+                continue;
+            const int target = static_cast<int>((k * 7) % board.monsterPositions.size());
+            board.CreateProjectile(tower, target, board.monsterPositions[static_cast<size_t>(target)].cell,
+                                   board.towers[static_cast<size_t>(tower)].cell, false);
+        }
+        const bool walking = std::all_of(board.heroes.begin(), board.heroes.end(),
+                                         [](const Hero& hero) { return hero.path.size() >= 2; });
+        if (!walking) {
+            board.heroJobs.clear();
+            board.actionMode = 0;
+            board.UpdateHeroJob(heading = heading == farCell ? board.heroes.front().homeCell : farCell);
+        }
+    }
+
+    LoadedGame& game;
+    Board& board;
+    int farCell = 0;
+    int heading = 0;
+};
+
+void BusyLevelUpdateAndDraw(benchmark::State& state)
+{
+    LoadedGame& game = Game();
+    if (game.board == nullptr) {
+        state.SkipWithError("the game did not reach its Board");
+        return;
+    }
+    Board& board = *game.board;
+    const auto count = static_cast<size_t>(state.range(0));
+    board.monsters.clear();
+    board.monsterPositions.clear();
+    board.projectiles.clear();
+    board.health = 1000000;
+    BusyLevel busy(game);
+    if (board.towers.empty())
+        busy.Build();
+    game.Fill(count);
+    board.Update();
+    busy.TopUp();
+    MemoryImage frame(800, 600);
+    for (auto _ : state) {
+        game.clock.Advance(10);
+        board.Update();
+        Graphics g(frame);
+        board.Draw(&g);
+        benchmark::DoNotOptimize(frame.GetBits());
+        state.PauseTiming();
+        board.health = 1000000;
+        game.Fill(count);
+        busy.TopUp();
+        state.ResumeTiming();
+    }
+    state.counters["monsters"] = static_cast<double>(board.monsterPositions.size());
+    state.counters["towers"] = static_cast<double>(board.towers.size());
+    state.counters["shots"] = static_cast<double>(board.projectiles.size());
+    state.counters["walking"] = static_cast<double>(std::count_if(
+        board.heroes.begin(), board.heroes.end(), [](const Hero& hero) { return hero.path.size() >= 2; }));
+}
+
 } // namespace
 
 BENCHMARK(BoardUpdateAndDraw)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BusyLevelUpdateAndDraw)->Arg(500)->Unit(benchmark::kMicrosecond);

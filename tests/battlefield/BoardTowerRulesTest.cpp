@@ -440,3 +440,26 @@ TEST_F(TowerRun, ATowerWithoutItsPictureIsInvisibleButFires)
         },
         30000));
 }
+
+TEST_F(TowerRun, TheConstructionStripEndsOnItsLastCel)
+{
+    StartLevel(kLevel1);
+    RunThroughIntro();
+    const int site = FindSites(35, 65, 1).at(0);
+    PlaceTower(TOWER_SIMPLE, site);
+    ASSERT_TRUE(RunUntil([&] { return TowerOn(site).workStarted != 0; }, 3000));
+    const int x = (site % Columns()) * 25;
+    const int y = (site / Columns()) * 25;
+    const auto drawSite = [&](int elapsed) {
+        board->towers[static_cast<size_t>(TowerAt(site))].workElapsed = elapsed;
+        const MemoryImage& frame = driver->Draw();
+        std::vector<Color> pixels;
+        for (int py = y - 30; py < y + 40; ++py)
+            for (int px = x; px < x + 50; ++px)
+                pixels.push_back(frame.GetPixel(px, py));
+        return pixels;
+    };
+    // Work done to the full time still shows the strip's last cel.
+    const std::vector<Color> last = drawSite(app->buildDuration - 1);
+    EXPECT_TRUE(drawSite(app->buildDuration) == last);
+}
