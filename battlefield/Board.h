@@ -272,6 +272,8 @@ public:
     void UpdateVillagers();
     void StepVillagers();
     void UpdateVillagersMain();
+    void SpawnVillagerGroup();
+    float GetVillagerSpeedFactor(int villagerIndex) const;
     void UpdateVillageAlarm(bool nearVillage, bool atEntrance);
     void SyncVillageWithHealth();
     void AnimateGirls();
@@ -484,6 +486,8 @@ public:
     uint32_t villagerHaltTick = 0;
     uint32_t villagerReleaseTick = 0;
     uint32_t villagerGroupStartTick = 0;
+    uint32_t girlFrameTick = 0;
+    uint32_t girlSpawnTick = 0; // 0 = the girl spawner is not armed
 
     //    Map features (their ticks shift with a pause)
     uint32_t dragonTick = 0;

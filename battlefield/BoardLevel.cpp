@@ -56,6 +56,8 @@ void Board::ResetLevelState()
     levelWonTick = levelLostTick = 0;
     stopped = 0;
     villageHitThisWave = villageHitThisLevel = 0;
+    monsterNearVillage = monsterAtEntrance = 0;
+    villagerHaltTick = girlSpawnTick = 0;
     for (TimedBonus& bonus : timedBonuses)
         bonus = TimedBonus{};
     app->ClearDisplayCursorImage(0);

@@ -179,12 +179,18 @@ TEST_F(BoardRun, MonstersWalkTheRoadWithEachThirdsSpeedAndTakeTheVillagesHealth)
     int moneyBefore = board->money;
     bool arrived = false;
     for (int i = 0; i < 100000 && !arrived; ++i) {
+        if (board->monsters.empty()) {
+            driver->Step(1, false);
+            continue;
+        }
         const Monster before = board->monsters[0];
         healthBefore = board->health;
         moneyBefore = board->money;
         driver->Step(1, false);
-        arrived = board->monsters.empty() || board->monsters[0].serial != before.serial;
-        if (arrived || before.roadIndex < 1)
+        // A monster that catches a villager carries it off; the next one is followed instead.
+        const bool gone = board->monsters.empty() || board->monsters[0].serial != before.serial;
+        arrived = gone && board->health < healthBefore;
+        if (gone || before.roadIndex < 1)
             continue;
         const Monster& now = board->monsters[0];
         farthest = std::max(farthest, DistanceToRoad(*board, road, now.walk.posX, now.walk.posY));
@@ -385,7 +391,7 @@ TEST_F(BoardRun, ClickingTheClockBringsTheVillagersAndTheWaveEarly)
     const uint32_t clicked = board->nowTick;
     board->StartWaveEarly();
     driver->Step(1, false);
-    EXPECT_TRUE(board->villagerGroupRequested);
+    EXPECT_FALSE(board->villagers.empty()) << "the group is on the road";
     RunToFirstWave();
     EXPECT_EQ(board->nowTick - clicked, static_cast<uint32_t>(Level().firstWaveDelay - Level().firstGroupDelay) + 10);
 
