@@ -3,11 +3,14 @@
 //   [--skip <text>] [--zoom <factor>] [--width <pixels>]
 //   contact_sheet --data <data folder> --hud <background.png> --out <file.png>
 //   contact_sheet --data <data folder> --world <wheel angle> --out <file.png>
-//   (the HUD laid over a level background; the between-levels world turned to an angle)
+//   contact_sheet --data <data folder> --level <map name> --out <file.png>
+//   (the HUD laid over a level background; the between-levels world turned to an angle; a level
+//   with its monsters, towers, village and HUD)
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,9 +137,9 @@ struct Placed {
 
 // The battlefield's HUD pieces at the positions the game draws them, over a level background, so
 // that their fit can be judged together.
-void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& background)
+const std::vector<Placed>& HudPieces()
 {
-    const Placed pieces[] = {
+    static const std::vector<Placed> pieces = {
         {"res/game/bricks1", 0, 395, 0, 1},
         {"res/game/bricks2", 0, 530, 0, 1},
         {"res/game/bricks3", 64, 532, 0, 1},
@@ -204,33 +207,44 @@ void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& backgroun
         {"res/game/upgrade_sell_on", 2, 403, 0, 1},
         {"res/game/arrow_up_over", 14, 412, 0, 1},
     };
-    SurfacePtr bg(cairo_image_surface_create_from_png(background.c_str()), cairo_surface_destroy);
-    if (cairo_surface_status(bg.get()) == CAIRO_STATUS_SUCCESS) {
-        cairo_set_source_surface(cr, bg.get(), 0, 0);
+    return pieces;
+}
+
+void DrawHudPieces(cairo_t* cr, const fs::path& data, const std::vector<Placed>& pieces)
+{
+    for (const Placed& p : pieces) {
+        SurfacePtr img(
+            cairo_image_surface_create_from_png((data / "media/images" / (std::string(p.path) + ".png")).c_str()),
+            cairo_surface_destroy);
+        if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS)
+            continue;
+        const int w = cairo_image_surface_get_width(img.get()) / p.frames;
+        const int h = cairo_image_surface_get_height(img.get());
+        cairo_save(cr);
+        cairo_rectangle(cr, p.x, p.y, w, h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, img.get(), p.x - p.frame * w, p.y);
         cairo_paint(cr);
+        cairo_restore(cr);
     }
-    // A few units at the game's anchors along the tutorial's road (row 10) and on its sites:
-    // monsters centred on the road with their shadow, towers standing on a 2 x 2 site.
-    const struct {
-        const char* path;
-        int frames, frame;
-        double x, y; // road point or site top-left
-        bool tower;
-    } units[] = {{"mon_goblin", 45, 18, 60, 262.5, false},
-                 {"mon_wolf", 45, 20, 120, 262.5, false},
-                 {"mon_orc", 45, 22, 180, 262.5, false},
-                 {"mon_ogre", 45, 19, 250, 262.5, false},
-                 {"res/game/simple_tower_3", 1, 0, 225, 175, true},
-                 {"res/game/ground_tower_2", 6, 5, 375, 175, true},
-                 {"res/game/fly_tower_1", 6, 0, 275, 300, true},
-                 {"res/game/aura_tower_4", 8, 0, 125, 300, true},
-                 {"res/game/brake_tower_5", 6, 0, 475, 300, true}};
+}
+
+struct Unit {
+    std::string path; // under media/images, without ".png"
+    int frames, frame;
+    double x, y; // road point, or a tower site's top-left corner
+    bool tower;
+};
+
+// Monsters centred on their road point over their shadow, towers standing on their 2 x 2 site,
+// at the game's anchors.
+void DrawUnits(cairo_t* cr, const fs::path& data, const std::vector<Unit>& units)
+{
     SurfacePtr shade(cairo_image_surface_create_from_png((data / "media/images/res/game/shade.png").c_str()),
                      cairo_surface_destroy);
-    for (const auto& u : units) {
-        SurfacePtr img(
-            cairo_image_surface_create_from_png((data / "media/images" / (std::string(u.path) + ".png")).c_str()),
-            cairo_surface_destroy);
+    for (const Unit& u : units) {
+        SurfacePtr img(cairo_image_surface_create_from_png((data / "media/images" / (u.path + ".png")).c_str()),
+                       cairo_surface_destroy);
         if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS)
             continue;
         const double w = cairo_image_surface_get_width(img.get()) / double(u.frames);
@@ -255,21 +269,134 @@ void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& backgroun
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    for (const Placed& p : pieces) {
-        SurfacePtr img(
-            cairo_image_surface_create_from_png((data / "media/images" / (std::string(p.path) + ".png")).c_str()),
-            cairo_surface_destroy);
-        if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS)
+}
+
+void PaintBackground(cairo_t* cr, const std::string& background)
+{
+    SurfacePtr bg(cairo_image_surface_create_from_png(background.c_str()), cairo_surface_destroy);
+    if (cairo_surface_status(bg.get()) == CAIRO_STATUS_SUCCESS) {
+        cairo_set_source_surface(cr, bg.get(), 0, 0);
+        cairo_paint(cr);
+    }
+}
+
+// The HUD over a level background, with a few units along the tutorial's road (row 10).
+void DrawHudMock(cairo_t* cr, const fs::path& data, const std::string& background)
+{
+    PaintBackground(cr, background);
+    DrawUnits(cr, data,
+              {{"mon_goblin", 45, 18, 60, 262.5, false},
+               {"mon_wolf", 45, 20, 120, 262.5, false},
+               {"mon_orc", 45, 22, 180, 262.5, false},
+               {"mon_ogre", 45, 19, 250, 262.5, false},
+               {"res/game/simple_tower_3", 1, 0, 225, 175, true},
+               {"res/game/ground_tower_2", 6, 5, 375, 175, true},
+               {"res/game/fly_tower_1", 6, 0, 275, 300, true},
+               {"res/game/aura_tower_4", 8, 0, 125, 300, true},
+               {"res/game/brake_tower_5", 6, 0, 475, 300, true}});
+    DrawHudPieces(cr, data, HudPieces());
+}
+
+// A compiled level as a player would see it in play: its background and objects, every monster
+// type somewhere along its road, a tower of each kind on free sites within reach of the road, the
+// village people on their spots, and the HUD.
+void DrawLevelMock(cairo_t* cr, const fs::path& data, const std::string& mapName)
+{
+    std::ifstream in(data / "media/maps" / (mapName + ".map"));
+    int width = 0, height = 0, count = 0;
+    std::string background;
+    in >> width >> height >> background >> count;
+    std::vector<int> road(std::max(0, count));
+    for (int& cell : road)
+        in >> cell;
+    in >> count;
+    std::vector<int> codes(std::max(0, count));
+    for (int& code : codes)
+        in >> code;
+    const int cols = std::max(1, width / 25);
+    PaintBackground(cr, (data / "media/backgrounds" / (mapName + ".png")).string());
+    in >> count;
+    for (int i = 0; i < count && in; ++i) {
+        std::string name;
+        int x, y, cell, frames, pause, interval, repeat, type;
+        in >> name >> x >> y >> cell >> frames >> pause >> interval >> repeat >> type;
+        SurfacePtr img(cairo_image_surface_create_from_png((data / "media/misc" / (name + ".png")).c_str()),
+                       cairo_surface_destroy);
+        if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS || frames < 1)
             continue;
-        const int w = cairo_image_surface_get_width(img.get()) / p.frames;
-        const int h = cairo_image_surface_get_height(img.get());
+        const int w = cairo_image_surface_get_width(img.get()) / frames;
         cairo_save(cr);
-        cairo_rectangle(cr, p.x, p.y, w, h);
+        cairo_rectangle(cr, x, y, w, cairo_image_surface_get_height(img.get()));
         cairo_clip(cr);
-        cairo_set_source_surface(cr, img.get(), p.x - p.frame * w, p.y);
+        cairo_set_source_surface(cr, img.get(), x, y);
         cairo_paint(cr);
         cairo_restore(cr);
     }
+    in >> count;
+    SurfacePtr person(cairo_image_surface_create_from_png((data / "media/images/res/game/people.png").c_str()),
+                      cairo_surface_destroy);
+    for (int i = 0; i < count && in; ++i) {
+        int x, y, facing, cell;
+        in >> x >> y >> facing >> cell;
+        if (cairo_surface_status(person.get()) != CAIRO_STATUS_SUCCESS)
+            break;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        if (facing == 0) {
+            cairo_translate(cr, cairo_image_surface_get_width(person.get()), 0);
+            cairo_scale(cr, -1, 1);
+        }
+        cairo_set_source_surface(cr, person.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    std::vector<Unit> units;
+    const char* monsters[] = {"mon_goblin", "mon_wolf",   "mon_orc",  "mon_bat",  "mon_crow",
+                              "mon_troll",  "mon_wyvern", "mon_ogre", "mon_wyrm", "mon_dragon"};
+    const auto centre = [&](int cell, double& x, double& y) {
+        x = (cell % cols) * 25 + 12.5;
+        y = (cell / cols) * 25 + 12.5;
+    };
+    for (int i = 0; i < 10 && !road.empty(); ++i) {
+        const int at = road[size_t((i + 1) * road.size() / 12)];
+        double x, y;
+        centre(at, x, y);
+        const bool flies = i == 3 || i == 4 || i == 6 || i == 8 || i == 9;
+        units.push_back({monsters[i], 45, 18 + (i % 3) * 2, x, flies ? y - 30 : y, false});
+    }
+    // Sites: free 2 x 2 blocks whose centre lies 40 to 150 px from the road, kept apart.
+    const char* towers[] = {"res/game/simple_tower_3", "res/game/ground_tower_4", "res/game/fly_tower_2",
+                            "res/game/aura_tower_5", "res/game/brake_tower_5"};
+    const int towerFrames[] = {1, 6, 6, 8, 6};
+    std::vector<std::pair<int, int>> placed;
+    const int rows = int(codes.size()) / cols;
+    for (int row = 0; row + 1 < rows && placed.size() < 5; ++row)
+        for (int col = 0; col + 1 < cols && placed.size() < 5; ++col) {
+            const int c = row * cols + col;
+            if (c == 0 || codes[c] != 0 || codes[c + 1] != 0 || codes[c + cols] != 0 || codes[c + cols + 1] != 0)
+                continue;
+            const double sx = col * 25 + 25, sy = row * 25 + 25;
+            double nearest = 1e9;
+            for (const int r : road) {
+                double x, y;
+                centre(r, x, y);
+                nearest = std::min(nearest, std::hypot(x - sx, y - sy));
+            }
+            bool apart = true;
+            for (const auto& [px, py] : placed)
+                apart = apart && std::hypot(px - sx, py - sy) > 140;
+            if (nearest < 40 || nearest > 150 || !apart || sy < 80 || sy > 520)
+                continue;
+            const size_t k = placed.size();
+            units.push_back({towers[k], towerFrames[k], 0, sx - 25, sy - 25, true});
+            placed.push_back({int(sx), int(sy)});
+        }
+    // Drawn top to bottom, as the game orders them by depth.
+    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+        return (a.tower ? a.y + 37 : a.y) < (b.tower ? b.y + 37 : b.y);
+    });
+    DrawUnits(cr, data, units);
+    DrawHudPieces(cr, data, HudPieces());
 }
 
 // The between-levels screen at a wheel angle (degrees): sky, sun, heroes' place and the turned
@@ -311,7 +438,7 @@ void DrawWorldMock(cairo_t* cr, const fs::path& data, double angle)
 
 int main(int argc, char** argv)
 {
-    std::string data, list, out, only, skip, hud, world;
+    std::string data, list, out, only, skip, hud, world, level;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--data")
@@ -326,6 +453,8 @@ int main(int argc, char** argv)
             world = argv[i + 1];
         else if (key == "--hud")
             hud = argv[i + 1];
+        else if (key == "--level")
+            level = argv[i + 1];
         else if (key == "--skip")
             skip = argv[i + 1];
         else if (key == "--zoom")
@@ -333,11 +462,13 @@ int main(int argc, char** argv)
         else if (key == "--width")
             gSheetWidth = std::clamp(std::atoi(argv[i + 1]), 200, 8000);
     }
-    if (!data.empty() && !out.empty() && (!hud.empty() || !world.empty())) {
+    if (!data.empty() && !out.empty() && (!hud.empty() || !world.empty() || !level.empty())) {
         SurfacePtr frame(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600), cairo_surface_destroy);
         ContextPtr cr(cairo_create(frame.get()), cairo_destroy);
         if (!hud.empty())
             DrawHudMock(cr.get(), data, hud);
+        else if (!level.empty())
+            DrawLevelMock(cr.get(), data, level);
         else
             DrawWorldMock(cr.get(), data, std::atof(world.c_str()));
         const bool ok = cairo_surface_write_to_png(frame.get(), out.c_str()) == CAIRO_STATUS_SUCCESS;

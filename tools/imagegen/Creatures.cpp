@@ -50,11 +50,11 @@ void DrawHumanoidMonster(cairo_t* cr, const CreatureLook& look, double facing, d
         o.head = Headgear::Bald;
         o.ears = true;
         o.headSize = 1.15;
-        o.girth = 0.85;
+        o.girth = 0.95;
         o.hunch = 0.6;
         o.tool = Tool::Spear;
         o.fangs = true;
-        scale = 0.72;
+        scale = 0.8;
         break;
     case Body::Orc: // an upright warrior: spiked helmet, round shield, axe
         o.head = Headgear::SpikedHelm;

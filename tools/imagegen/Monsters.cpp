@@ -69,7 +69,9 @@ void AddMonsters(Catalog& c, const GameData& data)
             const bool upright = look.body == Body::Goblin || look.body == Body::Orc || look.body == Body::Skeleton ||
                                  look.body == Body::Troll || look.body == Body::Ogre || look.body == Body::Imp;
             cairo_translate(cr, 70, look.flying ? 64 : upright ? 84 : 72);
-            const double big = look.body == Body::Dragon ? 3.4 : upright ? 2.7 : look.body == Body::Wolf ? 2.3 : 3.1;
+            // Wide wings need a smaller scale to stay on the plate.
+            const bool wide = look.body == Body::Dragon || look.body == Body::Crow || look.body == Body::Bat;
+            const double big = wide ? 2.6 : upright ? 2.7 : look.body == Body::Wolf ? 2.3 : 3.0;
             cairo_scale(cr, big, big);
             DrawCreature(cr, look, 165, 0.25, false);
         });

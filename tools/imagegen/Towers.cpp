@@ -258,14 +258,15 @@ void DrawAura(cairo_t* cr, int level, int frame)
     const double top = 30 - level * 3.5;
     // Glowing rune ring on the ground, pulsing.
     const double pulse = 0.5 + 0.5 * std::sin(t);
-    EllipsePath(cr, kW / 2.0, kBaseY - 1, 20, 6);
+    // Flat enough to stay inside the cel's bottom.
+    EllipsePath(cr, kW / 2.0, kBaseY - 1.5, 19, 4.5);
     SetColor(cr, Hex(0x60FF90, 0.25 + 0.25 * pulse));
     cairo_set_line_width(cr, 2 + pulse);
     cairo_stroke(cr);
     for (int i = 0; i < 6; ++i) {
         const double a = t / 2 + i * kPi / 3;
-        const double rx = kW / 2.0 + std::cos(a) * 20;
-        const double ry = kBaseY - 1 + std::sin(a) * 6;
+        const double rx = kW / 2.0 + std::cos(a) * 19;
+        const double ry = kBaseY - 1.5 + std::sin(a) * 4.5;
         cairo_arc(cr, rx, ry, 1.2, 0, 2 * kPi);
         SetColor(cr, Hex(0xC8FFD0, 0.6 + 0.4 * pulse));
         cairo_fill(cr);
