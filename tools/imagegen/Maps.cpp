@@ -373,7 +373,20 @@ void PaintLevel(cairo_t* cr, const LevelMapData& m)
             for (int cx = 0; cx < cols; ++cx) {
                 if (at(cx, cy) != 'W')
                     continue;
-                RoundedRect(cr, cx * kCell - grow, cy * kCell - grow, kCell + 2 * grow, kCell + 2 * grow, grow + 2);
+                // Where water turns a corner of its own, the shore curves round it: a lake is no
+                // rectangle.
+                const bool up = wet(cx, cy - 1), down = wet(cx, cy + 1), left = wet(cx - 1, cy),
+                           right = wet(cx + 1, cy);
+                const double x0 = cx * kCell - grow, y0 = cy * kCell - grow, size = kCell + 2 * grow;
+                const double round = 11 + grow, tight = grow + 2;
+                const double tl = !up && !left ? round : tight, tr = !up && !right ? round : tight;
+                const double br = !down && !right ? round : tight, bl = !down && !left ? round : tight;
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x0 + size - tr, y0 + tr, tr, -kPi / 2, 0);
+                cairo_arc(cr, x0 + size - br, y0 + size - br, br, 0, kPi / 2);
+                cairo_arc(cr, x0 + bl, y0 + size - bl, bl, kPi / 2, kPi);
+                cairo_arc(cr, x0 + tl, y0 + tl, tl, kPi, 3 * kPi / 2);
+                cairo_close_path(cr);
                 // A stream that ends inside the map ends in a pool, not in a cut-off stub.
                 const int wetNeighbours = wet(cx - 1, cy) + wet(cx + 1, cy) + wet(cx, cy - 1) + wet(cx, cy + 1);
                 const bool inside = cx > 0 && cy > 0 && cx < cols - 1 && cy < rows - 1;
