@@ -54,20 +54,10 @@ std::vector<Figure> Figures()
         {"IMAGE_KNIGHT_MONUMENT", 2},
         {"IMAGE_KNIGHT_CRUSH", 8},
     };
-    const struct {
-        const char* tower;
-        const char* upgrade;
-        int frames;
-    } towers[] = {{"SIMPLE", "SIMPLE", 1},
-                  {"GROUND", "GROUND", 6},
-                  {"FLY", "AIR", 6},
-                  {"AURA", "AURA", 8},
-                  {"BRAKE", "BRAKE", 6}};
-    for (const auto& t : towers)
-        for (int n = 1; n <= 5; ++n) {
-            figures.push_back({std::string("IMAGE_") + t.tower + "_TOWER_" + std::to_string(n), t.frames});
-            figures.push_back({std::string("IMAGE_") + t.upgrade + "_UPGRADE_TOWER_" + std::to_string(n), 8});
-        }
+    for (const TowerStrip& strip : TowerStrips()) {
+        figures.push_back({strip.tower, strip.frames});
+        figures.push_back({strip.upgrade, 8});
+    }
     for (const std::string& image : MonsterImages()) {
         figures.push_back({"media/images/" + image, 45});
         figures.push_back({"media/images/" + image + "_idle", 9});

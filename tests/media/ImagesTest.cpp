@@ -188,20 +188,10 @@ const std::vector<Layout>& Layouts()
         for (const char* kind : {"SIMPLE", "GROUND", "FLY", "AURA", "BREAK"})
             for (const char* state : {"NOT_ACTIVE", "ACTIVE", "ACTIVE_OVER", "PRESSED"})
                 t.push_back({std::string("IMAGE_BACK_ICO_BUILDER_TOWER_") + kind + "_" + state, 1, 22, 20, 54, 60});
-        const struct {
-            const char* tower;
-            const char* upgrade;
-            int frames;
-        } towers[] = {{"SIMPLE", "SIMPLE", 1},
-                      {"GROUND", "GROUND", 6},
-                      {"FLY", "AIR", 6},
-                      {"AURA", "AURA", 8},
-                      {"BRAKE", "BRAKE", 6}};
-        for (const auto& k : towers)
-            for (int n = 1; n <= 5; ++n) {
-                t.push_back({std::string("IMAGE_") + k.tower + "_TOWER_" + std::to_string(n), k.frames, 40, 50});
-                t.push_back({std::string("IMAGE_") + k.upgrade + "_UPGRADE_TOWER_" + std::to_string(n), 8, 40, 50});
-            }
+        for (const TowerStrip& strip : TowerStrips()) {
+            t.push_back({strip.tower, strip.frames, 40, 50});
+            t.push_back({strip.upgrade, 8, 40, 50});
+        }
         for (int n = 1; n <= 10; ++n)
             t.push_back({"media/images/b_" + std::to_string(n), 1, 6, 6, 14, 14});
         for (int n = 1; n <= 12; ++n)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace media_test {
 
@@ -102,6 +103,33 @@ inline Png LoadId(const std::string& id)
 inline Png LoadKey(const std::string& key)
 {
     return key.rfind("IMAGE_", 0) == 0 ? LoadId(key) : Load(kData / (key + ".png"));
+}
+
+// Each tower picture with its construction strip: kind and upgrade level n (1..5) as the ids spell
+// them, and the tower's cel count.
+struct TowerStrip {
+    std::string tower;   // IMAGE_<kind>_TOWER_<n>
+    std::string upgrade; // IMAGE_<kind>_UPGRADE_TOWER_<n>, 8 cels
+    int frames;
+};
+
+inline std::vector<TowerStrip> TowerStrips()
+{
+    const struct {
+        const char* tower;
+        const char* upgrade;
+        int frames;
+    } kinds[] = {{"SIMPLE", "SIMPLE", 1},
+                 {"GROUND", "GROUND", 6},
+                 {"FLY", "AIR", 6},
+                 {"AURA", "AURA", 8},
+                 {"BRAKE", "BRAKE", 6}};
+    std::vector<TowerStrip> strips;
+    for (const auto& k : kinds)
+        for (int n = 1; n <= 5; ++n)
+            strips.push_back({std::string("IMAGE_") + k.tower + "_TOWER_" + std::to_string(n),
+                              std::string("IMAGE_") + k.upgrade + "_UPGRADE_TOWER_" + std::to_string(n), k.frames});
+    return strips;
 }
 
 } // namespace media_test

@@ -5,9 +5,7 @@
 
 namespace imagegen {
 
-namespace {
-
-Outfit Builder()
+Outfit BuilderOutfit()
 {
     Outfit o;
     o.shirt = Hex(0xE2702A);
@@ -19,7 +17,7 @@ Outfit Builder()
     return o;
 }
 
-Outfit Girl()
+Outfit GirlOutfit()
 {
     Outfit o;
     o.hair = Hex(0xC8862E);
@@ -31,7 +29,7 @@ Outfit Girl()
     return o;
 }
 
-Outfit Knight()
+Outfit KnightOutfit()
 {
     Outfit o;
     o.shirt = Hex(0xA8B4C0);
@@ -45,6 +43,8 @@ Outfit Knight()
     o.girth = 1.1;
     return o;
 }
+
+namespace {
 
 // A 16-direction strip: block k faces k x 22.5 degrees from up through left to down.
 void DirectionalFigure(Catalog& c, const std::string& path, int w, int h, int perBlock, const Outfit& outfit, Pose pose,
@@ -64,23 +64,23 @@ void DirectionalFigure(Catalog& c, const std::string& path, int w, int h, int pe
 void AddCharacters(Catalog& c)
 {
     // Frame 9 of each block is the neutral stride, so the standing cel 161 looks at rest.
-    DirectionalFigure(c, "media/images/hero", 24, 40, 19, Builder(), Pose::Walk, 1.0, 38.5, 9);
-    DirectionalFigure(c, "media/images/girl", 24, 40, 19, Girl(), Pose::Walk, 0.95, 38.5, 9);
-    DirectionalFigure(c, "media/images/knight_run", 40, 48, 11, Knight(), Pose::Run, 1.12, 44, 0);
-    DirectionalFigure(c, "media/images/knight_fight", 40, 48, 12, Knight(), Pose::Fight, 1.12, 44, 0);
+    DirectionalFigure(c, "media/images/hero", 24, 40, 19, BuilderOutfit(), Pose::Walk, 1.0, 38.5, 9);
+    DirectionalFigure(c, "media/images/girl", 24, 40, 19, GirlOutfit(), Pose::Walk, 0.95, 38.5, 9);
+    DirectionalFigure(c, "media/images/knight_run", 40, 48, 11, KnightOutfit(), Pose::Run, 1.12, 44, 0);
+    DirectionalFigure(c, "media/images/knight_fight", 40, 48, 12, KnightOutfit(), Pose::Fight, 1.12, 44, 0);
 
     c.Resource("Game", "IMAGE_GIRL_JUMP", 24, 40, 19, FitInside(24, 40, 19, 12, 38.5, [](cairo_t* cr, int f) {
                    cairo_translate(cr, 12, 38.5);
                    cairo_scale(cr, 0.95, 0.95);
-                   DrawFigure(cr, Girl(), 150, f / 19.0, Pose::Cheer);
+                   DrawFigure(cr, GirlOutfit(), 150, f / 19.0, Pose::Cheer);
                }));
     c.Resource("Game", "IMAGE_GIRL_TALK1", 24, 40, 19, FitInside(24, 40, 19, 12, 38.5, [](cairo_t* cr, int f) {
                    cairo_translate(cr, 12, 38.5);
                    cairo_scale(cr, 0.95, 0.95);
-                   DrawFigure(cr, Girl(), 120, f / 19.0, Pose::Talk);
+                   DrawFigure(cr, GirlOutfit(), 120, f / 19.0, Pose::Talk);
                }));
     c.Resource("Game", "IMAGE_GIRL_TALK2", 24, 40, 19, FitInside(24, 40, 19, 12, 38.5, [](cairo_t* cr, int f) {
-                   Outfit o = Girl();
+                   Outfit o = GirlOutfit();
                    o.shirt = Hex(0x7A48C8);
                    o.hair = Hex(0x4A2A14);
                    cairo_translate(cr, 12, 38.5);
@@ -100,7 +100,7 @@ void AddCharacters(Catalog& c)
     c.Resource("BetweenLevelsScreen", "IMAGE_HERO", 40, 60, 9, FitInside(40, 60, 9, 20, 58, [](cairo_t* cr, int f) {
                    cairo_translate(cr, 20, 58);
                    cairo_scale(cr, 1.55, 1.55);
-                   DrawFigure(cr, Builder(), 270, f / 8.0, Pose::Walk);
+                   DrawFigure(cr, BuilderOutfit(), 270, f / 8.0, Pose::Walk);
                }));
 }
 

@@ -87,15 +87,12 @@ void AddFeatures(Catalog& c)
                    RoundedRect(cr, 7, 32, 18, 6, 1.5);
                    FillShaded(cr, Hex(0xB8B0A0), 32, 38, 0.9);
                    if (f == 0) {
-                       Outfit o;
+                       // The knight in stone: no cape, every colour a grey.
+                       Outfit o = KnightOutfit();
                        o.skin = Hex(0xB8C0C8);
-                       o.shirt = Hex(0xA8B4C0);
                        o.legs = Hex(0x98A4B0);
                        o.shoes = Hex(0x7A8490);
-                       o.hat = Hex(0xC4CED8);
-                       o.head = Headgear::Helmet;
-                       o.tool = Tool::Sword;
-                       o.shield = true;
+                       o.cape = false;
                        cairo_translate(cr, 16, 33);
                        cairo_scale(cr, 0.9, 0.9);
                        DrawFigure(cr, o, 180, 0, Pose::Stand);
@@ -115,14 +112,8 @@ void AddFeatures(Catalog& c)
     c.Resource("Game", "IMAGE_KNIGHT_CRUSH", 48, 48, 8, FitInside(48, 48, 8, 24, 38, [](cairo_t* cr, int f) {
                    // The knight topples over and vanishes in a puff.
                    const double t = f / 7.0;
-                   Outfit o;
-                   o.shirt = Hex(0xA8B4C0);
-                   o.legs = Hex(0x8894A2);
-                   o.shoes = Hex(0x59626E);
-                   o.hat = Hex(0xC4CED8);
-                   o.head = Headgear::Helmet;
-                   o.tool = Tool::Sword;
-                   o.shield = true;
+                   Outfit o = KnightOutfit();
+                   o.cape = false;
                    {
                        Saved s(cr);
                        cairo_push_group(cr);

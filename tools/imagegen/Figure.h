@@ -42,4 +42,9 @@ struct Outfit {
 // phase: 0..1 over one walk or action cycle.
 void DrawFigure(cairo_t* cr, const Outfit& outfit, double facing, double phase, Pose pose);
 
+// The game's own people, as every picture shows them.
+Outfit BuilderOutfit();
+Outfit GirlOutfit();
+Outfit KnightOutfit();
+
 } // namespace imagegen

@@ -32,16 +32,10 @@ void Creature(cairo_t* cr, const char* name, double x, double y, double scale, b
 
 void Builder(cairo_t* cr, double x, double y, double scale)
 {
-    Outfit b;
-    b.shirt = Hex(0xE2702A);
-    b.legs = Hex(0x2F5DA8);
-    b.head = Headgear::HardHat;
-    b.tool = Tool::Hammer;
-    b.belt = true;
     Saved s(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, scale, scale);
-    DrawFigure(cr, b, 160, 0.25, Pose::Walk);
+    DrawFigure(cr, BuilderOutfit(), 160, 0.25, Pose::Walk);
 }
 
 void HintPicture(cairo_t* cr, int hint)
@@ -104,18 +98,10 @@ void HintPicture(cairo_t* cr, int hint)
         break;
     case 18: { // knight
         Backdrop(cr, Hex(0x3A4A6A));
-        Outfit o;
-        o.shirt = Hex(0xA8B4C0);
-        o.legs = Hex(0x8894A2);
-        o.hat = Hex(0xC4CED8);
-        o.head = Headgear::Helmet;
-        o.tool = Tool::Sword;
-        o.shield = true;
-        o.cape = true;
         Saved s(cr);
         cairo_translate(cr, 32, 58);
         cairo_scale(cr, 1.45, 1.45);
-        DrawFigure(cr, o, 170, 0, Pose::Stand);
+        DrawFigure(cr, KnightOutfit(), 170, 0, Pose::Stand);
         break;
     }
     case 19: // dragon

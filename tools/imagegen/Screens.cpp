@@ -189,11 +189,7 @@ void StoryVillage(cairo_t* cr)
     Noise n(9);
     for (int i = 0; i < 40; ++i)
         Flower(cr, n.Range(10, 790), n.Range(420, 500), n.Range(3, 5), i % 2 ? Hex(0xF05070) : Hex(0xF0F0F0));
-    Outfit builder;
-    builder.shirt = Hex(0xE2702A);
-    builder.legs = Hex(0x2F5DA8);
-    builder.head = Headgear::HardHat;
-    builder.tool = Tool::Hammer;
+    const Outfit builder = BuilderOutfit();
     for (int i = 0; i < 3; ++i) {
         Saved s(cr);
         cairo_translate(cr, 330 + i * 45, 470);
@@ -217,11 +213,7 @@ void StoryThreat(cairo_t* cr)
     Hills(cr, 800, 600, 420, 20, Hex(0x4A6A30), 13);
     MonsterRow(cr, 40, 470, 1.9, 270, 3);
     MonsterRow(cr, 10, 545, 2.3, 250, 4);
-    Outfit builder;
-    builder.shirt = Hex(0xE2702A);
-    builder.legs = Hex(0x2F5DA8);
-    builder.head = Headgear::HardHat;
-    builder.tool = Tool::Hammer;
+    const Outfit builder = BuilderOutfit();
     for (int i = 0; i < 2; ++i) {
         Saved s(cr);
         cairo_translate(cr, 700 + i * 55, 470 + i * 40);
@@ -270,11 +262,7 @@ void HowToPlay(cairo_t* cr)
             cairo_scale(cr, 2, 2);
             Cursor(cr, 2, 0);
         } else if (steps[i].kind == 1) {
-            Outfit b;
-            b.shirt = Hex(0xE2702A);
-            b.legs = Hex(0x2F5DA8);
-            b.head = Headgear::HardHat;
-            b.tool = Tool::Hammer;
+            const Outfit b = BuilderOutfit();
             cairo_translate(cr, x + 89, y + 150);
             cairo_scale(cr, 3.5, 3.5);
             DrawFigure(cr, b, 150, 0.2, Pose::Walk);
