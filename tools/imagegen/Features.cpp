@@ -117,8 +117,10 @@ void AddFeatures(Catalog& c)
                    {
                        Saved s(cr);
                        cairo_push_group(cr);
-                       cairo_translate(cr, 24, 38);
-                       cairo_rotate(cr, -std::min(1.0, t * 1.6) * kPi / 2);
+                       // The feet slide right as he falls, so that he lies inside the cel.
+                       const double fall = std::min(1.0, t * 1.6);
+                       cairo_translate(cr, 24 + 12 * fall, 38);
+                       cairo_rotate(cr, -fall * kPi / 2);
                        DrawFigure(cr, o, 180, 0, Pose::Stand);
                        cairo_pop_group_to_source(cr);
                        cairo_paint_with_alpha(cr, 1 - std::max(0.0, t - 0.5) * 2);
