@@ -92,6 +92,7 @@ void AddFeatures(Catalog& c)
                        o.skin = Hex(0xB8C0C8);
                        o.legs = Hex(0x98A4B0);
                        o.shoes = Hex(0x7A8490);
+                       o.plume = Hex(0xA0A8B0);
                        o.cape = false;
                        cairo_translate(cr, 16, 33);
                        cairo_scale(cr, 0.9, 0.9);

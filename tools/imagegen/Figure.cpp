@@ -238,7 +238,7 @@ void DrawHead(cairo_t* cr, const Outfit& o, Vec c, double r, double facing, Vec 
         cairo_move_to(cr, c.x, c.y - r * 1.05);
         cairo_curve_to(cr, c.x - fwd.x * r * 1.2, c.y - r * 2.0, c.x - fwd.x * r * 2.2, c.y - r * 1.4,
                        c.x - fwd.x * r * 2.0 - 0.5, c.y - r * 0.6);
-        SetColor(cr, Hex(0xD8242C));
+        SetColor(cr, o.plume);
         cairo_set_line_width(cr, r * 0.5);
         cairo_stroke(cr);
     } else if (o.head == Headgear::SpikedHelm) {

@@ -18,6 +18,7 @@ struct Outfit {
     Rgb shoes = Hex(0x3A2414);
     Rgb hat = Hex(0xF5C400);
     Rgb eyes = Hex(0x1A1A1A);
+    Rgb plume = Hex(0xD8242C);
     Headgear head = Headgear::Hair;
     Tool tool = Tool::None;
     bool dress = false;
