@@ -3,19 +3,15 @@
 #include "framework/Graphics.h"
 #include "framework/MemoryImage.h"
 
+#include "PixmanTestSupport.h"
+
 #include <gtest/gtest.h>
-#include <pixman.h>
 
 #include <random>
 #include <vector>
 
 namespace Sexy {
 namespace {
-
-struct Release {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using PixmanImage = std::unique_ptr<pixman_image_t, Release>;
 
 TEST(GraphicsCoverage, MasksPaintAsPixmanPaintsThem)
 {
@@ -46,8 +42,7 @@ TEST(GraphicsCoverage, MasksPaintAsPixmanPaintsThem)
         g.DrawCoverage({coverage.data(), w, h, stride}, x, y, colour);
 
         const std::uint32_t argb = PremultipliedArgb(colour);
-        const auto wide = [](std::uint32_t c) { return static_cast<std::uint16_t>((c & 0xff) * 257); };
-        const pixman_color_t c{wide(argb >> 16), wide(argb >> 8), wide(argb), wide(argb >> 24)};
+        const pixman_color_t c = PixmanColor(argb);
         const PixmanImage solid(pixman_image_create_solid_fill(&c));
         const PixmanImage mask(
             pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<std::uint32_t*>(coverage.data()), stride));

@@ -5,8 +5,9 @@
 #include "framework/Graphics.h"
 #include "framework/MemoryImage.h"
 
+#include "PixmanTestSupport.h"
+
 #include <gtest/gtest.h>
-#include <pixman.h>
 
 #include <cstring>
 #include <functional>
@@ -16,31 +17,19 @@
 namespace Sexy {
 namespace {
 
-struct Release {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using PixmanImage = std::unique_ptr<pixman_image_t, Release>;
-
-PixmanImage Wrap(MemoryImage& image)
-{
-    return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, image.GetWidth(), image.GetHeight(), image.GetBits(),
-                                                image.GetWidth() * 4));
-}
-
 // `samples` tinted by pixman, then laid over or added onto `target`.
 void TintAndCombine(MemoryImage& target, MemoryImage& samples, const Color& tint, bool additive)
 {
     const std::uint32_t argb = PremultipliedArgb(tint);
-    const auto wide = [](std::uint32_t c) { return static_cast<std::uint16_t>((c & 0xff) * 257); };
-    const pixman_color_t c{wide(argb >> 16), wide(argb >> 8), wide(argb), wide(argb >> 24)};
+    const pixman_color_t c = PixmanColor(argb);
     const PixmanImage mask(pixman_image_create_solid_fill(&c));
     pixman_image_set_component_alpha(mask.get(), 1);
     MemoryImage tinted(samples.GetWidth(), samples.GetHeight());
-    const PixmanImage source = Wrap(samples);
-    const PixmanImage scratch = Wrap(tinted);
+    const PixmanImage source = WrapForPixman(samples);
+    const PixmanImage scratch = WrapForPixman(tinted);
     pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), scratch.get(), 0, 0, 0, 0, 0, 0,
                              samples.GetWidth(), samples.GetHeight());
-    const PixmanImage dest = Wrap(target);
+    const PixmanImage dest = WrapForPixman(target);
     pixman_image_composite32(additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, scratch.get(), nullptr, dest.get(), 0, 0, 0, 0,
                              0, 0, target.GetWidth(), target.GetHeight());
 }
@@ -124,8 +113,8 @@ TEST(GraphicsTint, PlacedPicturesCombineAsPixmanCombinesThem)
         const Rect part = src.Intersection(Rect(0, 0, sprite.GetWidth(), sprite.GetHeight()));
         const Rect area = Rect(x + part.x - src.x, y + part.y - src.y, part.width, part.height).Intersection(clip);
         if (!area.IsEmpty()) {
-            const PixmanImage source = Wrap(sprite);
-            const PixmanImage dest = Wrap(expected);
+            const PixmanImage source = WrapForPixman(sprite);
+            const PixmanImage dest = WrapForPixman(expected);
             pixman_image_composite32(additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source.get(), nullptr, dest.get(),
                                      area.x - x + src.x, area.y - y + src.y, 0, 0, area.x, area.y, area.width,
                                      area.height);

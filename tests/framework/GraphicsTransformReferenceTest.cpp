@@ -4,8 +4,9 @@
 #include "framework/Graphics.h"
 #include "framework/MemoryImage.h"
 
+#include "PixmanTestSupport.h"
+
 #include <gtest/gtest.h>
-#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,34 +15,17 @@
 namespace Sexy {
 namespace {
 
-struct Release {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using PixmanImage = std::unique_ptr<pixman_image_t, Release>;
-
-PixmanImage Wrap(MemoryImage& image)
-{
-    return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, image.GetWidth(), image.GetHeight(), image.GetBits(),
-                                                image.GetWidth() * 4));
-}
-
-pixman_color_t Wide(std::uint32_t argb)
-{
-    const auto c = [](std::uint32_t v) { return static_cast<std::uint16_t>((v & 0xff) * 257); };
-    return {c(argb >> 16), c(argb >> 8), c(argb), c(argb >> 24)};
-}
-
 // Draws `sprite` transformed about its centre onto (x, y) with pixman alone.
 void ReferenceDraw(MemoryImage& target, MemoryImage& sprite, const Transform2D& t, double x, double y, bool bilinear,
                    bool additive, const Color* tint)
 {
     MemoryImage tinted(sprite.GetWidth(), sprite.GetHeight());
-    PixmanImage source = Wrap(sprite);
+    PixmanImage source = WrapForPixman(sprite);
     if (tint != nullptr) {
-        const pixman_color_t c = Wide(PremultipliedArgb(*tint));
+        const pixman_color_t c = PixmanColor(PremultipliedArgb(*tint));
         const PixmanImage mask(pixman_image_create_solid_fill(&c));
         pixman_image_set_component_alpha(mask.get(), 1);
-        PixmanImage scratch = Wrap(tinted);
+        PixmanImage scratch = WrapForPixman(tinted);
         pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), scratch.get(), 0, 0, 0, 0, 0, 0,
                                  sprite.GetWidth(), sprite.GetHeight());
         source = std::move(scratch);
@@ -63,7 +47,7 @@ void ReferenceDraw(MemoryImage& target, MemoryImage& sprite, const Transform2D& 
     pixman_image_set_transform(source.get(), &m);
     pixman_image_set_filter(source.get(), bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_NONE);
-    const PixmanImage dest = Wrap(target);
+    const PixmanImage dest = WrapForPixman(target);
     pixman_image_composite32(additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source.get(), nullptr, dest.get(), 0, 0, 0, 0,
                              0, 0, target.GetWidth(), target.GetHeight());
 }
