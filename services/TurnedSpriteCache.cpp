@@ -109,7 +109,7 @@ void TurnedSpriteCache::DrawTurned(Graphics& g, const Image& image, double radia
     if (w <= 0 || h <= 0 || !Finite(radians) || !Finite(size) || !(std::abs(x) < far && std::abs(y) < far))
         return;
     const double sizeSteps = 2.0 * std::max(w, h);
-    const double sizeStep = std::round(size * sizeSteps);
+    const double sizeStep = std::floor(size * sizeSteps + 0.5);
     if (sizeStep == 0)
         return;
     const auto direct = [&] {
@@ -126,11 +126,12 @@ void TurnedSpriteCache::DrawTurned(Graphics& g, const Image& image, double radia
         return;
     }
     const double scale = sizeStep / sizeSteps;
-    const double halfDiagonal = 0.5 * std::abs(scale) * std::hypot(w, h);
+    const double halfDiagonal =
+        0.5 * std::abs(scale) * std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
     const int steps = AngleSteps(halfDiagonal);
-    int angleStep = static_cast<int>(std::lround(std::fmod(radians, kTurn) / kTurn * steps)) % steps;
-    if (angleStep < 0)
-        angleStep += steps;
+    double turns = radians / kTurn;
+    turns -= std::floor(turns);
+    const int angleStep = static_cast<int>(turns * steps + 0.5) % steps;
     // The centre rounds to a pixel corner for even sides and to a pixel centre for odd ones, where
     // an unturned picture at its own size lands on whole pixels.
     const double phaseX = w % 2 == 0 ? 0.0 : 0.5;

@@ -122,15 +122,30 @@ void CombineRow(std::uint32_t* dest, const std::uint32_t* src, int count, const 
         else
             Combine4<Additive>(dest + i, s);
     }
-    // The last pixels one at a time, in the low lanes of the same arithmetic.
-    for (; i < count; ++i) {
-        std::uint32_t one[4] = {dest[i], 0, 0, 0};
-        const __m128i s = _mm_cvtsi32_si128(static_cast<int>(src[i]));
+    // The last one to three pixels as one group, copied in and out by hand so that nothing past
+    // the row is touched (a library copy would cost more than the pixels).
+    if (i < count) {
+        const int n = count - i;
+        std::uint32_t from[4] = {src[i], 0, 0, 0};
+        std::uint32_t to[4] = {dest[i], 0, 0, 0};
+        if (n > 1) {
+            from[1] = src[i + 1];
+            to[1] = dest[i + 1];
+        }
+        if (n > 2) {
+            from[2] = src[i + 2];
+            to[2] = dest[i + 2];
+        }
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         if constexpr (Tinted)
-            CombineTinted4<Additive>(one, s, tint);
+            CombineTinted4<Additive>(to, s, tint);
         else
-            Combine4<Additive>(one, s);
-        dest[i] = one[0];
+            Combine4<Additive>(to, s);
+        dest[i] = to[0];
+        if (n > 1)
+            dest[i + 1] = to[1];
+        if (n > 2)
+            dest[i + 2] = to[2];
     }
 }
 
