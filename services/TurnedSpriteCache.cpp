@@ -131,7 +131,9 @@ void TurnedSpriteCache::DrawTurned(Graphics& g, const Image& image, double radia
     const int steps = AngleSteps(halfDiagonal);
     double turns = radians / kTurn;
     turns -= std::floor(turns);
-    const int angleStep = static_cast<int>(turns * steps + 0.5) % steps;
+    int angleStep = static_cast<int>(turns * steps + 0.5);
+    if (angleStep >= steps)
+        angleStep -= steps;
     // The centre rounds to a pixel corner for even sides and to a pixel centre for odd ones, where
     // an unturned picture at its own size lands on whole pixels.
     const double phaseX = w % 2 == 0 ? 0.0 : 0.5;

@@ -68,8 +68,41 @@ inline bool AllOpaque(__m128i s)
     return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xffff;
 }
 
-// Four source pixels laid over or added onto four destination pixels. Empty sources leave the
-// destination untouched.
+// Four destination pixels with four source pixels laid over or added.
+template <bool Additive> inline __m128i Blend4(__m128i d, __m128i s)
+{
+    return Additive ? _mm_adds_epu8(d, s) : Over4(d, s);
+}
+
+// The same with the source unpacked into two halves of 16-bit lanes.
+template <bool Additive> inline __m128i BlendUnpacked4(__m128i d, __m128i lo, __m128i hi)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero);
+    const __m128i dHi = _mm_unpackhi_epi8(d, zero);
+    if constexpr (Additive)
+        return _mm_packus_epi16(_mm_add_epi16(dLo, lo), _mm_add_epi16(dHi, hi));
+    else
+        return _mm_packus_epi16(OverUnpacked(dLo, lo), OverUnpacked(dHi, hi));
+}
+
+// The source multiplied channel by channel by the tint, kept in 16-bit lanes for the blend.
+inline void TintUnpacked(__m128i s, const UnpackedTint& tint, __m128i& lo, __m128i& hi)
+{
+    const __m128i zero = _mm_setzero_si128();
+    lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint.colour));
+    hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint.colour));
+}
+
+template <bool Additive> inline __m128i BlendTinted4(__m128i d, __m128i s, const UnpackedTint& tint)
+{
+    __m128i lo, hi;
+    TintUnpacked(s, tint, lo, hi);
+    return BlendUnpacked4<Additive>(d, lo, hi);
+}
+
+// Four pixels of `dest` under four source pixels, in place, skipping what needs no work: empty
+// sources, and the destination under opaque ones.
 template <bool Additive> inline void Combine4(std::uint32_t* dest, __m128i s)
 {
     __m128i* out = reinterpret_cast<__m128i*>(dest);
@@ -81,34 +114,34 @@ template <bool Additive> inline void Combine4(std::uint32_t* dest, __m128i s)
     }
 }
 
-// Four source pixels, unpacked into two halves of 16-bit lanes, laid over or added onto four
-// destination pixels.
-template <bool Additive> inline void CombineUnpacked4(std::uint32_t* dest, __m128i lo, __m128i hi)
-{
-    __m128i* out = reinterpret_cast<__m128i*>(dest);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i d = _mm_loadu_si128(out);
-    const __m128i dLo = _mm_unpacklo_epi8(d, zero);
-    const __m128i dHi = _mm_unpackhi_epi8(d, zero);
-    if constexpr (Additive)
-        _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(dLo, lo), _mm_add_epi16(dHi, hi)));
-    else
-        _mm_storeu_si128(out, _mm_packus_epi16(OverUnpacked(dLo, lo), OverUnpacked(dHi, hi)));
-}
-
-// The same as Combine4 with the source multiplied channel by channel by the tint on the way,
-// kept in 16-bit lanes from the multiplication to the blend.
 template <bool Additive> inline void CombineTinted4(std::uint32_t* dest, __m128i s, const UnpackedTint& tint)
 {
     if (AllZero(s))
         return;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint.colour));
-    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint.colour));
+    __m128i lo, hi;
+    TintUnpacked(s, tint, lo, hi);
+    __m128i* out = reinterpret_cast<__m128i*>(dest);
     if (!Additive && tint.opaque && AllOpaque(s))
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
     else
-        CombineUnpacked4<Additive>(dest, lo, hi);
+        _mm_storeu_si128(out, BlendUnpacked4<Additive>(_mm_loadu_si128(out), lo, hi));
+}
+
+// One to three pixels (the rest of a group zero) gathered into a vector in registers: through
+// memory, the wide load would wait for the narrow stores to finish.
+inline __m128i GatherTail(const std::uint32_t* p, int n)
+{
+    return _mm_set_epi32(0, n > 2 ? static_cast<int>(p[2]) : 0, n > 1 ? static_cast<int>(p[1]) : 0,
+                         static_cast<int>(p[0]));
+}
+
+inline void ScatterTail(std::uint32_t* p, int n, __m128i v)
+{
+    p[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    if (n > 1)
+        p[1] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 4)));
+    if (n > 2)
+        p[2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
 }
 
 template <bool Additive, bool Tinted>
@@ -122,30 +155,12 @@ void CombineRow(std::uint32_t* dest, const std::uint32_t* src, int count, const 
         else
             Combine4<Additive>(dest + i, s);
     }
-    // The last one to three pixels as one group, copied in and out by hand so that nothing past
-    // the row is touched (a library copy would cost more than the pixels).
+    // The last one to three pixels as one group, touching nothing past the row.
     if (i < count) {
         const int n = count - i;
-        std::uint32_t from[4] = {src[i], 0, 0, 0};
-        std::uint32_t to[4] = {dest[i], 0, 0, 0};
-        if (n > 1) {
-            from[1] = src[i + 1];
-            to[1] = dest[i + 1];
-        }
-        if (n > 2) {
-            from[2] = src[i + 2];
-            to[2] = dest[i + 2];
-        }
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        if constexpr (Tinted)
-            CombineTinted4<Additive>(to, s, tint);
-        else
-            Combine4<Additive>(to, s);
-        dest[i] = to[0];
-        if (n > 1)
-            dest[i + 1] = to[1];
-        if (n > 2)
-            dest[i + 2] = to[2];
+        const __m128i s = GatherTail(src + i, n);
+        const __m128i d = GatherTail(dest + i, n);
+        ScatterTail(dest + i, n, Tinted ? BlendTinted4<Additive>(d, s, tint) : Blend4<Additive>(d, s));
     }
 }
 

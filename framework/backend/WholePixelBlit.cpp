@@ -28,19 +28,13 @@ inline void SpreadCoverage(std::uint32_t four, __m128i& lo, __m128i& hi)
     hi = _mm_unpackhi_epi32(pairs, pairs);
 }
 
-// Four pixels painted with `color` weighed by four coverage values.
-template <bool Additive> inline void Cover4(std::uint32_t* dest, std::uint32_t four, const UnpackedTint& color)
+// Four destination pixels painted with `color` weighed by four coverage values.
+template <bool Additive> inline __m128i Covered4(__m128i d, std::uint32_t four, const UnpackedTint& color)
 {
-    if (four == 0)
-        return;
-    if (!Additive && color.opaque && four == 0xffffffffu) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_packus_epi16(color.colour, color.colour));
-        return;
-    }
     __m128i weightLo, weightHi;
     SpreadCoverage(four, weightLo, weightHi);
-    CombineUnpacked4<Additive>(dest, Div255(_mm_mullo_epi16(color.colour, weightLo)),
-                               Div255(_mm_mullo_epi16(color.colour, weightHi)));
+    return BlendUnpacked4<Additive>(d, Div255(_mm_mullo_epi16(color.colour, weightLo)),
+                                    Div255(_mm_mullo_epi16(color.colour, weightHi)));
 }
 
 template <bool Additive>
@@ -50,19 +44,21 @@ void CoverageRow(std::uint32_t* dest, const std::uint8_t* coverage, int count, c
     for (; i + 4 <= count; i += 4) {
         std::uint32_t four;
         std::memcpy(&four, coverage + i, sizeof four);
-        Cover4<Additive>(dest + i, four, color);
+        if (four == 0)
+            continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+        if (!Additive && color.opaque && four == 0xffffffffu)
+            _mm_storeu_si128(out, _mm_packus_epi16(color.colour, color.colour));
+        else
+            _mm_storeu_si128(out, Covered4<Additive>(_mm_loadu_si128(out), four, color));
     }
-    // The last pixels through a copy, so that nothing past the row is touched.
     if (i < count) {
+        const int n = count - i;
         std::uint32_t four = 0;
-        std::uint32_t tail[4] = {};
-        for (int k = 0; i + k < count; ++k) {
+        for (int k = 0; k < n; ++k)
             four |= static_cast<std::uint32_t>(coverage[i + k]) << (8 * k);
-            tail[k] = dest[i + k];
-        }
-        Cover4<Additive>(tail, four, color);
-        for (int k = 0; i + k < count; ++k)
-            dest[i + k] = tail[k];
+        if (four != 0)
+            ScatterTail(dest + i, n, Covered4<Additive>(GatherTail(dest + i, n), four, color));
     }
 }
 
