@@ -37,11 +37,12 @@ inline __m128i SpreadAlpha(__m128i px16)
 struct UnpackedTint {
     explicit UnpackedTint(std::uint32_t argb)
         : colour(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(argb)), _mm_setzero_si128())),
-          opaque(argb >> 24 == 255)
+          inverseAlpha(_mm_set1_epi16(static_cast<short>(255 - (argb >> 24)))), opaque(argb >> 24 == 255)
     {
     }
 
     __m128i colour;
+    __m128i inverseAlpha; // what of the destination an opaque source pixel, tinted, leaves
     bool opaque;
 };
 
@@ -121,10 +122,18 @@ template <bool Additive> inline void CombineTinted4(std::uint32_t* dest, __m128i
     __m128i lo, hi;
     TintUnpacked(s, tint, lo, hi);
     __m128i* out = reinterpret_cast<__m128i*>(dest);
-    if (!Additive && tint.opaque && AllOpaque(s))
-        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
-    else
+    if (Additive || !AllOpaque(s)) {
         _mm_storeu_si128(out, BlendUnpacked4<Additive>(_mm_loadu_si128(out), lo, hi));
+    } else if (tint.opaque) {
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+    } else {
+        // Opaque pixels tinted all take the tint's alpha, so what they leave needs no shuffling.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i keptLo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), tint.inverseAlpha));
+        const __m128i keptHi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), tint.inverseAlpha));
+        _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(lo, keptLo), _mm_add_epi16(hi, keptHi)));
+    }
 }
 
 // One to three pixels (the rest of a group zero) gathered into a vector in registers: through
