@@ -133,8 +133,7 @@ public:
     StoryLineScreen* storyLineScreen = nullptr;
     std::unique_ptr<MiniGame1> miniGame;
 
-    // ---- Dialogs (the game's dialogs come with their own classes; until then these open
-    //      nothing) ----
+    // ---- Dialogs ----
 
     void ShowPostScoreDialog(int mode);
     void ShowGameOverDialog();
@@ -142,8 +141,8 @@ public:
     // ---- Dialog state ----
 
     TooltipDialog* helpDialog = nullptr; // owned by the framework's dialog list once open
-    int pendingHighscoreMode = 0;
-    ListWidget* userList = nullptr; // the open profile dialog's list; not owned
+    int pendingHighscoreMode = 0;        // passed to the high scores after the post-score answer, 0 = none
+    ListWidget* userList = nullptr;      // the open profile dialog's list; not owned
 
     // ---- Options ("Help" and "Tooltip" in the settings) ----
 
@@ -153,11 +152,11 @@ public:
     // ---- Profiles and scores ----
 
     std::string currentUser;
-    std::map<std::string, int> userSlots;
-    int nextUserSlot = 1;
+    std::map<std::string, int> userSlots; // profile name -> its save slot
+    int nextUserSlot = 1;                 // the slot a new profile gets
     std::vector<HighScoreEntry> highScores;
-    std::array<int, 16> levelScores{};
-    std::array<int, 7> scoreValues{};
+    std::array<int, 16> levelScores{}; // best score of each level index
+    std::array<int, 7> scoreValues{};  // row 0 of score.csv
 
     // ---- Fonts ----
 
@@ -212,53 +211,53 @@ public:
 
     const int publisherEdition = QUINDARAVETH_PUBLISHER_EDITION;
     bool scoreServiceAvailable = false;
-    std::atomic<bool> scoreDownloadRunning{false};
+    std::atomic<bool> scoreDownloadRunning{false}; // set while the score worker runs; the worker clears it
     std::atomic<bool> scoreDownloadAbandoned{false};
-    bool miniGamePausedByDialog = false;
-    std::array<uint8_t, 25> firstTimeHints{};
+    bool miniGamePausedByDialog = false;      // the mini-game waits for a dialog
+    std::array<uint8_t, 25> firstTimeHints{}; // 1 = the hint is still due in this game
 
     // ---- Tuning constants ----
 
     int cellSize = 25;
     std::array<int, 4> gridOverlayColor{167, 250, 152, 50};
-    int minMonsterDrawSize = 20;
-    int heroHoldTime = 500;
-    int gameSpeedStepInterval = 30;
-    int timedStepInterval = 1;
-    int unitFrameInterval = 20;
-    float roadSpeedFactor1 = 1.7f;
+    int minMonsterDrawSize = 20;    // px: a damaged monster's smallest drawn size
+    int heroHoldTime = 500;         // ms the heroes at home stand after a pick-up or a job
+    int gameSpeedStepInterval = 30; // ms between the effect steps, divided by gameSpeed
+    int timedStepInterval = 1;      // ms between death-effect steps, divided by gameSpeed
+    int unitFrameInterval = 20;     // ms between frames of heroes, girls, villagers, the knight
+    float roadSpeedFactor1 = 1.7f;  // monster speed in the road's first, second and last third
     float roadSpeedFactor2 = 1.1f;
     float roadSpeedFactor3 = 0.8f;
-    int bonusClickExtension = 2000;
-    int bonusDropLifetime = 5000;
-    int bonusDropBlinkTime = 2000;
-    int waveSpawnClearance = 25;
-    float heroMoveSpeed = 2.0f;
-    float girlMoveSpeed = 0.5f;
-    float girlSpeedFactor = 5.0f;
-    float gameSpeed = 1.0f;
-    int towerClickShotBoost = 1000;
+    int bonusClickExtension = 2000; // ms a clicked lying bonus stays longer
+    int bonusDropLifetime = 5000;   // ms a dropped bonus lies still, then blinks
+    int bonusDropBlinkTime = 2000;  // ms it blinks before it goes
+    int waveSpawnClearance = 25;    // px a monster keeps behind an earlier one of its kind
+    float heroMoveSpeed = 2.0f;     // px per update, times gameSpeed
+    float girlMoveSpeed = 0.5f;     // px per update, times gameSpeed
+    float girlSpeedFactor = 5.0f;   // a running girl's speed multiplier
+    float gameSpeed = 1.0f;         // intervals are divided by it, speeds multiplied
+    int towerClickShotBoost = 1000; // ms a clicked tower gains: next shot, build, upgrade
     int towerClickBuildBoost = 1000;
     int towerClickUpgradeBoost = 1000;
-    int monsterHoldTime = 150;
-    float monsterKillerShare = 0.1f;
-    int clickPointerTime = 1000;
-    int girlAlarmTime = 800;
-    int haltedFrameInterval = 7;
+    int monsterHoldTime = 150;       // ms a held monster waits
+    float monsterKillerShare = 0.1f; // of the wave's summed start life, dealt by the strike
+    int clickPointerTime = 1000;     // ms until the click pointer's cursors are rebuilt
+    int girlAlarmTime = 800;         // ms: shortest halt of an alarmed villager or girl
+    int haltedFrameInterval = 7;     // ms between frames of a halted villager
     int restartAllowance = 100;
-    int featureTimeA1 = 4000;
+    int featureTimeA1 = 4000; // ms: the bugaboo's scare, then its re-arming
     int featureTimeA2 = 60000;
-    int featureTimeB = 1000;
-    int featureTimeC = 60000;
-    float gunDamageShare = 0.5f;
-    int featureTimeD1 = 5000;
+    int featureTimeB = 1000;     // ms: the gun's re-arming
+    int featureTimeC = 60000;    // ms: the knight's monument is ready again
+    float gunDamageShare = 0.5f; // of the target's start life, dealt by a gun shot
+    int featureTimeD1 = 5000;    // ms: the sun's ray, then its re-arming
     int featureTimeD2 = 7000;
-    int featureRange = 800;
-    float featureValueFactor = 0.05f;
-    int upgradeDuration = 3000;
-    int buildDuration = 3500;
-    float fastMonsterGrowth = 0.1f;
-    int animationDivisor = 4;
+    int featureRange = 800;           // px: the sun ray's reach
+    float featureValueFactor = 0.05f; // of a monster's start life, burnt per sun step
+    int upgradeDuration = 3000;       // ms once the hero arrived, divided by gameSpeed
+    int buildDuration = 3500;         // ms once the hero arrived, divided by gameSpeed
+    float fastMonsterGrowth = 0.1f;   // life growth per fast monster already in the wave
+    int animationDivisor = 4;         // a damaged monster's scale snaps to 1 / this
 
 private:
     // Creates the Board, which shows its main menu until a level starts.

@@ -1,3 +1,6 @@
+// The Board as a whole: construction from the tables, its sounds, the pause that moves every
+// running timer on, and the drawing of all units cell by cell in depth order.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

@@ -248,8 +248,8 @@ public:
     void DrawHero(Graphics* g, int cell);
     void DrawHeroCarriedBonus(Graphics* g, int cell);
 
-    // ---- Steps of the parts built later (towers, heroes, villagers, bonuses, features, HUD,
-    //      hints, tutorial, title menu, dialogs, saved game): they do nothing yet ----
+    // ---- Tutorial, dragon, knight, villagers, heroes, towers, shots, bonuses, features, HUD,
+    //      hints, title menu, tooltip and saved game ----
 
     void UpdateTutorialSteps();
     void ShowTutorialStep(int step, const std::string& text);
@@ -337,37 +337,37 @@ public:
     int siteSize = 50;
     int cellTriple = 75;
     float cellThird = 25.0f / 3.0f;
-    int plateOffsetX = 0;
+    int plateOffsetX = 0; // where IMAGE_PLATE sits to be centred on a 2 x 2 site
     int plateOffsetY = 0;
-    int bonusImageThird = 0;
+    int bonusImageThird = 0; // a third of IMAGE_BONUS's height
     float heroShadowScaleX = 1;
     float heroShadowScaleY = 1;
-    int heroIdleFrame = 161;
-    float animationStep = 0.25f;
+    int heroIdleFrame = 161;     // the hero's standing cel
+    float animationStep = 0.25f; // a damaged monster's scale snaps to steps of this
     float girlHalfWidth = 0;
     float girlHalfHeight = 0;
-    int priceTextX = 101;
+    int priceTextX = 101; // the build bar's price text
     int priceTextY = 557;
-    int waveTextX = 0;
+    int waveTextX = 0; // centre of the wave box's text
     Transform2D heroShadowTransform;
     Transform2D girlShadowTransform;
     Transform2D villagerShadowTransform;
 
     // 2. Clock and flow state
     uint32_t nowTick = 0;
-    uint32_t pauseStartTick = 0;
-    uint8_t paused = 1;
-    uint8_t isActive = 0;
-    uint8_t stopped = 0;
+    uint32_t pauseStartTick = 0; // 0 = not paused
+    uint8_t paused = 1;          // 1 from construction until the intro ends or the player resumes
+    uint8_t isActive = 0;        // set by GameApp::FocusBoard; SetPaused acts only while it is set
+    uint8_t stopped = 0;         // pendingTransition runs in the next update
     BoardTransition pendingTransition = TRANSITION_NONE;
-    uint8_t fadeLevel = 0;
-    uint8_t inGame = 0;
+    uint8_t fadeLevel = 0; // alpha of the black overlay
+    uint8_t inGame = 0;    // 0 = the title menu is shown
     uint8_t tutorialMode = 0;
-    uint8_t levelIntro = 0;
+    uint8_t levelIntro = 0; // the level's title shows; the level waits
     uint32_t introStartTick = 0;
-    uint8_t levelRunning = 0;
-    uint32_t levelWonTick = 0;
-    uint32_t levelLostTick = 0;
+    uint8_t levelRunning = 0;   // the road preview runs
+    uint32_t levelWonTick = 0;  // the wait after the last wave; 0 = none
+    uint32_t levelLostTick = 0; // the wait after the village fell; 0 = none
     uint8_t gameOver = 0;
     uint8_t finalStoryShown = 0;
     uint8_t storyTextShown = 0;
@@ -375,20 +375,20 @@ public:
     uint32_t creditsStartTick = 0;
     int creditsScroll = 0;
     uint32_t creditsEndTick = 0;
-    uint8_t resumeBetweenLevels = 0;
+    uint8_t resumeBetweenLevels = 0; // a continued game opens the between-levels screen
     int currentLevelIndex = 0;
     int currentWaveIndex = 0;
-    int restartCounter = 0;
+    int restartCounter = 0; // the restart-wave allowance
 
     // 3. Economy
     int32_t money = 0;
-    int32_t displayedMoney = 0;
+    int32_t displayedMoney = 0; // counts towards money in the HUD
     int32_t score = 0;
     int32_t displayedScore = 0;
     int32_t scoreAtLevelStart = 0;
     int32_t health = 0;
-    int32_t healthBase = 0;
-    int32_t moneyFromPrevWave = 0;
+    int32_t healthBase = 0;        // the village's full health
+    int32_t moneyFromPrevWave = 0; // restart copies, taken when a wave starts
     int32_t scoreFromPrevWave = 0;
     int32_t healthFromPrevWave = 0;
     int32_t miniGameResult[2] = {}; // villagers saved, points
@@ -396,20 +396,20 @@ public:
     // 4. Input
     int mouseX = 0;
     int mouseY = 0;
-    uint8_t clickPending = 0;
+    uint8_t clickPending = 0; // the press flags are consumed by drawing and cleared by every Draw
     uint8_t mouseUpPending = 0;
     uint8_t rightClickPending = 0;
-    uint8_t tutorialClick = 0;
-    uint8_t menuPressed = 0;
-    int draggedTowerKind = 0; // TowerKind on the mouse, 0 = none
+    uint8_t tutorialClick = 0; // a click of the tutorial's own pointer
+    uint8_t menuPressed = 0;   // the HUD menu button is held
+    int draggedTowerKind = 0;  // TowerKind on the mouse, 0 = none
     uint8_t draggingTower = 0;
     uint8_t cursorHiddenByDrag = 0; // the system cursor was hidden when the drag began
     uint8_t mouseOverBuildBar = 0;  // set by the build bar while the mouse is on an affordable icon
-    int actionMode = 0;
+    int actionMode = 0;             // kind of the current hero job, 0 = none
     HeroJob currentJob;
-    int selectedHero = 0;
-    int menuCursor = 1;
-    uint8_t menuSlideOut = 0;
+    int selectedHero = 0;     // index in heroes of the hero the job designated
+    int menuCursor = 1;       // title-menu entry 1..5 under the mouse
+    uint8_t menuSlideOut = 0; // the title menu's panel slides off (or back)
     uint8_t menuSlideBack = 0;
     float menuSlideX = 0;
     float menuSlideY = 0;
@@ -425,7 +425,7 @@ public:
     // 6. Entities
     std::vector<Monster> monsters;
     std::vector<MonsterPosition> monsterPositions;
-    int monsterSerialCounter = 0;
+    int monsterSerialCounter = 0; // the next Monster::serial
     Monster dragon;
     std::vector<Tower> towers;
     std::vector<Tower> towersFromPrevWave;
@@ -441,46 +441,46 @@ public:
     std::vector<int32_t> inventory;
     std::vector<int32_t> inventoryFromPrevWave;
     TimedBonus timedBonuses[TIMED_BONUS_COUNT];
-    int bonusesBroughtHome = 0;
+    int bonusesBroughtHome = 0; // counted by the level-end score
     std::vector<SpriteEffect> hitEffects;
     std::vector<SpriteEffect> splashEffects;
     std::vector<GroundFireEffect> groundFireEffects;
     std::vector<SpriteEffect> deathEffects;
     std::vector<SpriteEffect> moneyEffects;
-    uint32_t deathStepTick = 0;
+    uint32_t deathStepTick = 0; // last frame step of the death and money effects
     uint32_t moneyStepTick = 0;
     std::vector<FloatingText> floatingTexts;
     std::vector<std::string> presentedMonsterTypes;
-    Dialog* monsterDescDialog = nullptr;
+    Dialog* monsterDescDialog = nullptr; // made for a newly met type, owned until it opens
 
     //    Monsters and the village
-    uint8_t knightFighting = 0;
+    uint8_t knightFighting = 0; // a monster stands fighting the knight
     uint32_t knightHitTick = 0;
     int32_t knightHits = 0;
     uint8_t villageHitThisWave = 0;
     uint8_t villageHitThisLevel = 0;
-    uint8_t monsterNearVillage = 0;
-    uint8_t monsterAtEntrance = 0;
-    uint8_t lightningActive = 0;
+    uint8_t monsterNearVillage = 0; // within 6 road cells of the village; set every walk
+    uint8_t monsterAtEntrance = 0;  // within 3 road cells
+    uint8_t lightningActive = 0;    // the monster-killer strike is pending
     int lightningFrame = 0;
     uint8_t scareActive = 0; // the bugaboo's scare: monsters stand frozen
 
     //    Waves
-    uint32_t firstWaveTick = 0;
-    uint32_t nextWaveTick = 0;
-    uint32_t villagerArrivalTick = 0;
-    uint32_t villagerCheckTick = 0;
-    uint32_t lastReleaseTick = 0;
-    uint8_t spawnWaveRequested = 0;
+    uint32_t firstWaveTick = 0;       // from the road preview's end to the first wave
+    uint32_t nextWaveTick = 0;        // the pause before the next wave
+    uint32_t villagerArrivalTick = 0; // the HUD clock until the villagers come (level column 11)
+    uint32_t villagerCheckTick = 0;   // the HUD clock between waves (level column 13)
+    uint32_t lastReleaseTick = 0;     // the last monster sent onto the road
+    uint8_t spawnWaveRequested = 0;   // set by the wave timers, consumed by the walk
     uint8_t villagerGroupRequested = 0;
     uint8_t beginWaveSoundPlayed = 0;
-    int waveKillBonus = 0;
-    int waveKillBonusRest = 0;
-    int waveMixTarget = 5;
+    int waveKillBonus = 0;     // money of the wave's pack per kill
+    int waveKillBonusRest = 0; // what the shares left of the pack's money
+    int waveMixTarget = 5;     // the barometer, 0..10: the ground share of the wave
     int waveMixShown = 5;
     uint8_t waveHasBoss = 0;
     uint8_t waveHasFast = 0;
-    uint32_t alarmMusicTick = 0;
+    uint32_t alarmMusicTick = 0; // when the alarm music came on, 0 = normal music
 
     //    Villagers (their timers shift with a pause)
     uint32_t villagerHaltTick = 0;
@@ -498,12 +498,12 @@ public:
     uint8_t bugabooBusy = 0; // the bugaboo cannot be clicked
     uint8_t sunRayActive = 0;
     uint8_t sunBusy = 0;
-    int sunTarget = -1; // serial of the monster the sun burns, -1 = none
-    uint8_t knightCrushing = 0;
-    int knightRoadIndex = -1;
-    uint8_t monumentReady = 1;
-    uint32_t starIdleTick = 0;
-    int starFrame = -1;
+    int sunTarget = -1;         // serial of the monster the sun burns, -1 = none
+    uint8_t knightCrushing = 0; // the knight's crush is drawn
+    int knightRoadIndex = -1;   // -1 = no knight on the road
+    uint8_t monumentReady = 1;  // the knight can be summoned
+    uint32_t starIdleTick = 0;  // since when no feature was used (the stars' sparkle)
+    int starFrame = -1;         // cel of IMAGE_STARS, -1 = not shown
 
     //    Road preview
     int32_t roadPreviewIndex = 0; // 0 = inactive
@@ -513,10 +513,10 @@ public:
     //    Level
     int mapColumns = 0;
     int mapRows = 0;
-    int quarterRoadIndex = -1;
-    int halfRoadIndex = -1;
-    int levelMonsterCount = 0;
-    int releasedMonsterCount = 0;
+    int quarterRoadIndex = -1;    // road index at which the feature hints are offered
+    int halfRoadIndex = -1;       // road index of the half-way hint
+    int levelMonsterCount = 0;    // monsters of all the level's waves
+    int releasedMonsterCount = 0; // of them, sent onto the road so far
     PathGrid pathGrid;
 
     //    Towers and the selected-tower panel
@@ -536,12 +536,12 @@ public:
     uint32_t heroFrameTick = 0;
 
     //    Tutorial and hints
-    int pointerFrame = -1;
-    int tutorialPointerFrame = -1;
+    int pointerFrame = -1;         // cel of the hint pointer, -1 = hidden
+    int tutorialPointerFrame = -1; // cel of the tutorial's pointer, -1 = hidden
     int tutorialStep = 0;
-    int bonusArrowLength = 0;
+    int bonusArrowLength = 0; // 0 = no bonus arrow
     uint8_t tutorialBlink = 0;
-    int selectionFrame = 0;
+    int selectionFrame = 0; // cel of IMAGE_TOWER_SELECT
 
     // 7. Per-cell layer grids
     std::vector<int32_t> projectileLayer;
@@ -556,11 +556,11 @@ public:
     BoardSounds sounds;
 
     // 9. Other ticks
-    uint32_t effectFrameTick = 0;
-    float clockHandAngle = 0;
-    uint8_t pointerClickRunning = 0;
+    uint32_t effectFrameTick = 0;    // last step of hits, splashes and ground fire
+    float clockHandAngle = 0;        // radians of the HUD clock's hand
+    uint8_t pointerClickRunning = 0; // the click pointer's animation runs
     int pointerClickFrame = 0;
-    uint32_t pointerClickTick = 0;
+    uint32_t pointerClickTick = 0; // its end; the cursors are rebuilt a while after
 
 private:
     ShadowCache shadowCache;

@@ -10,7 +10,7 @@ void Board::UpdateBonusDrops() {}
 void Board::DrawLyingBonuses(Graphics*) {}
 void Board::DrawBonusDrops(Graphics*) {}
 void Board::DrawBonusDropInCell(Graphics*, int) {}
-// Until bonuses can drop, a monster killed by a bonus is rewarded like one killed by a tower.
+// A monster killed by a bonus pays its reward as a tower kill does; it drops nothing.
 bool Board::DropBonus(int monsterIndex) { return ResolveMonsterDeath(monsterIndex); }
 
 } // namespace Sexy

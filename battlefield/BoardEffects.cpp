@@ -1,3 +1,6 @@
+// Sprite effects and floating texts: hits, splashes, ground-tower fire, deaths, money and
+// score pop-ups, and the particle trail that previews the road before the first wave.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

@@ -1,3 +1,6 @@
+// Game flow: new game, next level and restart, the level intro, the transitions with their
+// fade, the level end and the final story with its credits.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

@@ -1,3 +1,6 @@
+// Angles between points and the direction frame offsets of 8- and 16-way animations, shared
+// by the Board and the mini-game.
+
 #include "battlefield/BoardGeometry.h"
 
 #include "battlefield/Board.h"

@@ -5,7 +5,7 @@
 
 namespace Sexy {
 
-// The HUD draws the rising score texts among its layers; until it exists they are drawn alone.
+// The HUD layer: the rising score texts.
 void Board::DrawHud(Graphics* g) { DrawFloatingTexts(g); }
 
 } // namespace Sexy

@@ -1,3 +1,6 @@
+// Level start on the tile grid: the per-level reset, heroes from their homes, the grid path
+// searches, and the background, map objects and cell grid.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

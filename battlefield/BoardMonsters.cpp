@@ -1,3 +1,6 @@
+// Monsters on the road: creation, walking the road's curves, animation and drawing, the
+// village hit, death and its reward, and the first sight of a type.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

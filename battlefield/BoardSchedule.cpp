@@ -1,3 +1,6 @@
+// The update and draw schedule: the clock, the level end checks, every step in its order
+// and rhythm, what time stop holds, and the layers of a frame.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

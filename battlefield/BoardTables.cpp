@@ -1,3 +1,6 @@
+// The gameplay tables: pack sequences, monster packs, bonuses, levels, towers and scores,
+// each row checked as it is read.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

@@ -1,3 +1,6 @@
+// Waves: their timers, the monsters of a pack, the barometer of the wave's mix, the early
+// start from the HUD clock and the money and score at a wave's end.
+
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"

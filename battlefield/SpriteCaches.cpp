@@ -1,3 +1,6 @@
+// Caches of scaled and mirrored sprites and of shadows, so that a frame draws each unit with
+// one plain copy.
+
 #include "battlefield/SpriteCaches.h"
 
 #include "framework/Graphics.h"
