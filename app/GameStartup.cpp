@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/ResourceIds.h"
+#include "framework/Dialog.h"
 #include "framework/FormatString.h"
 #include "framework/ImageFont.h"
 #include "framework/MemoryImage.h"
@@ -279,6 +280,8 @@ void GameApp::OnLoadingDone()
 {
     if (loadFailed)
         return;
+    // Every dialog's button press clicks, with a sound of the "Game" group, bound by now.
+    Dialog::SetPressSound(SOUND_CLICK1);
     gGroundOrbit1.centreX = width / 2;
     gGroundOrbit1.centreY = height * 2;
     gGroundOrbit1.image = IMAGE_GROUND;

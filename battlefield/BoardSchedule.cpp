@@ -33,7 +33,6 @@ void Board::Update()
     else if (fadeLevel > 4)
         fadeLevel -= 4;
 
-    const bool timeStands = TimeStands();
     if (!paused) {
         if (levelIntro) {
             UpdateStartDelay();
@@ -94,7 +93,7 @@ void Board::Update()
                 UpdateFloatingTexts();
                 if (lightningActive && !monsters.empty())
                     StrikeDoomedMonsters();
-                if (!timeStands) {
+                if (!TimeStands()) {
                     if (sunTick != 0)
                         UpdateSun();
                     if (levelLostTick == 0)
@@ -107,7 +106,7 @@ void Board::Update()
             }
             if (knightTick != 0)
                 UpdateKnightTimer();
-            if (!timeStands) {
+            if (!TimeStands()) {
                 if (levelRunning)
                     UpdateRoadParticles();
                 if (bugabooTick != 0)
@@ -134,7 +133,7 @@ void Board::Update()
             AdvanceHeroWalkFrames();
             StepGirls();
             SpawnGirl();
-            if (!timeStands) {
+            if (!TimeStands()) {
                 if (levelLostTick == 0) {
                     WalkMonsters();
                     MoveDragon();

@@ -4,6 +4,7 @@
 #include "battlefield/Board.h"
 
 #include "app/GameApp.h"
+#include "battlefield/TowerRows.h"
 #include "framework/FormatString.h"
 #include "services/TruncateToInt.h"
 
@@ -323,6 +324,15 @@ void Board::LoadScoreTable()
 // while loading rather than in the middle of a level.
 void Board::CheckTableNames()
 {
+    // A level may offer no more levels of a tower than its table has rows.
+    for (const LevelRecord& level : levels) {
+        for (int kind = TOWER_SIMPLE; kind <= TOWER_BRAKE; ++kind) {
+            if (OfferedTowerLevels(level, kind) > TowerTableRows(towerTables, kind)) {
+                ReportTableFailure("Don't correct format data in file levels.csv.");
+                return;
+            }
+        }
+    }
     for (const LevelRecord& level : levels) {
         const auto sequence = packSequences.find(level.sequenceName);
         if (sequence == packSequences.end()) {

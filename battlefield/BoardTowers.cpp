@@ -106,27 +106,8 @@ int Board::GetTowerLevelCount(int kind) const
     const LevelRecord* level = GetCurrentLevel();
     if (level == nullptr)
         return 0;
-    int column = 0;
-    switch (kind) {
-    case TOWER_SIMPLE:
-        column = level->simpleLevels;
-        break;
-    case TOWER_GROUND:
-        column = level->groundLevels;
-        break;
-    case TOWER_AIR:
-        column = level->airLevels;
-        break;
-    case TOWER_AURA:
-        column = level->auraLevels;
-        break;
-    case TOWER_BRAKE:
-        column = level->brakeLevels;
-        break;
-    default:
-        break;
-    }
-    return std::max(0, std::min({column, TowerTableRows(towerTables, kind), kMaxTowerLevels}));
+    return std::max(0,
+                    std::min({OfferedTowerLevels(*level, kind), TowerTableRows(towerTables, kind), kMaxTowerLevels}));
 }
 
 bool Board::IsUpgradeOffered(int towerIndex) const

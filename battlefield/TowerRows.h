@@ -47,6 +47,25 @@ inline int TowerTableRows(const TowerTables& tables, int kind)
     }
 }
 
+// How many levels of a kind a level offers (levels.csv columns 16 to 20).
+inline int OfferedTowerLevels(const LevelRecord& level, int kind)
+{
+    switch (kind) {
+    case TOWER_SIMPLE:
+        return level.simpleLevels;
+    case TOWER_GROUND:
+        return level.groundLevels;
+    case TOWER_AIR:
+        return level.airLevels;
+    case TOWER_AURA:
+        return level.auraLevels;
+    case TOWER_BRAKE:
+        return level.brakeLevels;
+    default:
+        return 0;
+    }
+}
+
 // What a row gives a tower before any aura: range, fire interval, damage and splash damage
 // (a brake row has no splash damage).
 struct TowerBaseValues {

@@ -117,6 +117,9 @@ void ReadPoints(ByteReader& in, std::vector<ParticlePoint>& points)
         in.Int(point.y);
         points.push_back(point);
     }
+    // A record cut by the end of the file owns the rest of it: its last bytes are no tags.
+    if (whole < static_cast<std::size_t>(n))
+        in.Take(in.Left());
 }
 
 void WritePoints(ByteWriter& out, uint8_t tag, const std::vector<ParticlePoint>& points)

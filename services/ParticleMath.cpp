@@ -11,11 +11,13 @@ float ParticleRandom::Next(float a, float b)
     return static_cast<float>(a + (static_cast<double>(b) - a) * unit);
 }
 
-float GetParticleRandom(float a, float b)
+ParticleRandom& SharedParticleRandom()
 {
     static ParticleRandom shared;
-    return shared.Next(a, b);
+    return shared;
 }
+
+float GetParticleRandom(float a, float b) { return SharedParticleRandom().Next(a, b); }
 
 float ComputeFastInverseSqrt(float v)
 {

@@ -15,7 +15,8 @@ private:
     uint32_t state = 0;
 };
 
-// Draws from the generator all emitters share (main thread only).
+// The generator all emitters share (main thread only).
+ParticleRandom& SharedParticleRandom();
 float GetParticleRandom(float a, float b);
 
 // The classic bit-trick estimate with one Newton step (factor 0.4999, as the effects were tuned).

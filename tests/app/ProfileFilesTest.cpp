@@ -206,3 +206,46 @@ TEST_F(ProfilesOfApplication, CurrentUserIsStoredInTheSettings)
     EXPECT_TRUE(app.FetchRegistryText("User", stored));
     EXPECT_EQ(stored, "Anna");
 }
+
+TEST(ProfileFiles, UsersFileMatchesAHandBuiltFixture)
+{
+    // Next slot 7; then each record: slot, name length (2 bytes), name.
+    const std::string fixture("\x07\x00\x00\x00"
+                              "\x01\x00\x00\x00"
+                              "\x04\x00"
+                              "Anna"
+                              "\x0c\x01\x00\x00"
+                              "\x05\x00"
+                              "Boris",
+                              4 + 4 + 2 + 4 + 4 + 2 + 5);
+    EXPECT_EQ(std::string(WriteUsersFile(7, {{"Anna", 1}, {"Boris", 268}}).GetBytes()), fixture);
+
+    Buffer data = BufferOf(fixture);
+    int nextSlot = 1;
+    std::map<std::string, int> slots;
+    EXPECT_TRUE(ReadUsersFile(data, nextSlot, slots));
+    EXPECT_EQ(nextSlot, 7);
+    EXPECT_EQ(slots, (std::map<std::string, int>{{"Anna", 1}, {"Boris", 268}}));
+}
+
+TEST(ProfileFiles, HighScoresFileMatchesAHandBuiltFixture)
+{
+    // No header; each record: name length (2 bytes), name, score.
+    const std::string fixture("\x04\x00"
+                              "Anna"
+                              "\x2c\x01\x00\x00"
+                              "\x05\x00"
+                              "Boris"
+                              "\xfb\xff\xff\xff",
+                              2 + 4 + 4 + 2 + 5 + 4);
+    EXPECT_EQ(std::string(WriteHighScoresFile(Scores({{"Anna", 300}, {"Boris", -5}})).GetBytes()), fixture);
+
+    Buffer data = BufferOf(fixture);
+    std::vector<HighScoreEntry> entries;
+    EXPECT_TRUE(ReadHighScoresFile(data, entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "Anna");
+    EXPECT_EQ(entries[0].score, 300);
+    EXPECT_EQ(entries[1].name, "Boris");
+    EXPECT_EQ(entries[1].score, -5);
+}

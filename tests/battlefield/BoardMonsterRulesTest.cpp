@@ -170,3 +170,33 @@ TEST_F(BoardRun, TheFadeOverlayStepsDownByFourAndRestsBelowFive)
     driver->Step(100, false);
     EXPECT_EQ(board->fadeLevel, 3);
 }
+
+TEST_F(BoardRun, MonstersAndShotsStandStillWhileTimeStandsAndGoOnWhenItEnds)
+{
+    StartLevel(1);
+    RunToFirstWave();
+    ASSERT_TRUE(RunUntil([&] { return board->monsters[0].roadIndex >= 3; }, 5000));
+    const int target = board->monsterPositions[0].cell;
+    board->CreateProjectile(-1, 0, target, target + 3 * board->mapColumns, false);
+    driver->Step(2, false);
+    ASSERT_EQ(board->projectiles.size(), 1u);
+
+    board->timedBonuses[TIMED_TIME_STOP].value = 1;
+    driver->Step(1, false);
+    const Monster monster = board->monsters[0];
+    const Projectile shot = board->projectiles[0];
+    const int released = board->releasedMonsterCount;
+    driver->Step(50, false);
+    EXPECT_EQ(board->monsters[0].walk.posX, monster.walk.posX);
+    EXPECT_EQ(board->monsters[0].walk.posY, monster.walk.posY);
+    EXPECT_EQ(board->monsters[0].walk.curveT, monster.walk.curveT);
+    EXPECT_EQ(board->monsters[0].frame, monster.frame) << "nor does it step its frames";
+    EXPECT_EQ(board->projectiles[0].walk.posX, shot.walk.posX);
+    EXPECT_EQ(board->projectiles[0].walk.posY, shot.walk.posY);
+    EXPECT_EQ(board->releasedMonsterCount, released) << "no monster is let onto the road";
+
+    board->timedBonuses[TIMED_TIME_STOP].value = 0;
+    driver->Step(2, false);
+    EXPECT_NE(board->monsters[0].walk.curveT, monster.walk.curveT);
+    EXPECT_TRUE(board->projectiles.empty() || board->projectiles[0].walk.posY != shot.walk.posY);
+}

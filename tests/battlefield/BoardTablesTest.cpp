@@ -191,3 +191,21 @@ TEST_F(BoardOnTables, AWaveMonsterWithoutAStartLifeFailsTheLoad)
     EXPECT_TRUE(app->loadFailed) << "such a monster could never be killed, so its wave would never end";
     EXPECT_NE(Log().find("Don't correct format data in file monsters.csv."), std::string::npos) << Log();
 }
+
+TEST_F(BoardOnTables, ALevelOfferingMoreTowerLevelsThanItsTableHoldsFailsTheLoad)
+{
+    ScratchTables tables(folder);
+    const std::string path = tables.root + "/media/properties/towers_simple.csv";
+    std::ifstream in(path);
+    std::string header;
+    std::string first;
+    std::getline(in, header);
+    std::getline(in, first);
+    in.close();
+    std::ofstream(path, std::ios::trunc) << header << "\n" << first << "\n";
+    Rebuild(tables.root);
+
+    ASSERT_EQ(board->towerTables.simple.size(), 1u);
+    EXPECT_TRUE(app->loadFailed) << "the shipped levels offer more than one level of the simple tower";
+    EXPECT_NE(Log().find("Don't correct format data in file levels.csv."), std::string::npos) << Log();
+}

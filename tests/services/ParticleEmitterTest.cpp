@@ -344,3 +344,77 @@ TEST(ParticleEmitter, ParticlesFarOffScreenDrawNothing)
         }
     }
 }
+
+TEST(ParticleEmitter, TheFirstParticleDrawsItsValuesInOrderFromTheSharedGenerator)
+{
+    ParticleDefinition def;
+    ParticleParams& params = def.params;
+    params.emissionRate = 1;
+    params.lifetime = ParticleEmitter::kEndless;
+    params.lifeMin = 2.0f;
+    params.lifeMax = 4.0f;
+    params.direction = 1.0f;
+    params.spread = 0.5f;
+    params.speedMin = 3.0f;
+    params.speedMax = 5.0f;
+    params.gravityMin = 1.0f;
+    params.gravityMax = 2.0f;
+    params.radialMin = -1.0f;
+    params.radialMax = 1.0f;
+    params.tangentialMin = 0.5f;
+    params.tangentialMax = 0.75f;
+    params.sizeStart = 1.0f;
+    params.sizeEnd = 0.5f;
+    params.sizeVariation = 0.5f;
+    params.spinStart = 0.2f;
+    params.spinEnd = 1.0f;
+    params.spinVariation = 0.3f;
+    for (int i = 0; i < 4; ++i) {
+        params.colorStart[i] = 0.2f * static_cast<float>(i + 1);
+        params.colorEnd[i] = 0.1f * static_cast<float>(i + 1);
+    }
+    params.colorVariation = 0.4f;
+    params.alphaVariation = 0.8f;
+    auto emitter = Running(def, nullptr, 100.0f, 50.0f);
+
+    // The generator is set to its start, and a second one started alike gives the expected
+    // values, drawn in the order the emitter draws them.
+    SharedParticleRandom() = ParticleRandom{};
+    ParticleRandom r;
+    emitter->Update(1.0f);
+    ASSERT_EQ(emitter->particleCount, 1);
+    const Particle& p = emitter->particles[0];
+
+    const float life = r.Next(2.0f, 4.0f);
+    EXPECT_EQ(p.life, life);
+    r.Next(0.0f, 1.0f); // the point along the emitter's path, which stood still
+    EXPECT_EQ(p.x, 100.0f + r.Next(-2.0f, 2.0f));
+    EXPECT_EQ(p.y, 50.0f + r.Next(-2.0f, 2.0f));
+    const float angle = r.Next(0.0f, 0.5f) + (1.0f - 1.5707964f) - 0.25f;
+    const float speed = r.Next(3.0f, 5.0f);
+    EXPECT_EQ(p.vx, std::cos(angle) * speed);
+    EXPECT_EQ(p.vy, std::sin(angle) * speed);
+    EXPECT_EQ(p.gravity, r.Next(1.0f, 2.0f));
+    EXPECT_EQ(p.radial, r.Next(-1.0f, 1.0f));
+    EXPECT_EQ(p.tangential, r.Next(0.5f, 0.75f));
+    const float size = r.Next(1.0f, 1.0f + (0.5f - 1.0f) * 0.5f);
+    EXPECT_EQ(p.size, size);
+    EXPECT_EQ(p.sizeChange, (0.5f - size) / life);
+    const float spin = r.Next(0.2f, 0.2f + (1.0f - 0.2f) * 0.3f);
+    EXPECT_EQ(p.spin, spin);
+    EXPECT_EQ(p.spinChange, (1.0f - spin) / life);
+    const float* start = params.colorStart;
+    const float* end = params.colorEnd;
+    const float red = r.Next(start[0], start[0] + (end[0] - start[0]) * 0.4f);
+    const float green = r.Next(start[1], start[1] + (end[1] - start[1]) * 0.4f);
+    const float blue = r.Next(start[2], start[2] + (end[2] - start[2]) * 0.4f);
+    const float alpha = r.Next(start[3], start[3] + (end[3] - start[3]) * 0.8f);
+    EXPECT_EQ(p.red, red);
+    EXPECT_EQ(p.green, green);
+    EXPECT_EQ(p.blue, blue);
+    EXPECT_EQ(p.alpha, alpha);
+    EXPECT_EQ(p.alphaChange, (end[3] - alpha) / life);
+    EXPECT_EQ(SharedParticleRandom().State(), r.State()) << "nothing else was drawn";
+    // The first value of the generator at its start is fixed by its constants.
+    EXPECT_EQ(life, static_cast<float>(2.0 + 2.0 * 38.0 / 65535.0));
+}

@@ -251,3 +251,64 @@ TEST(ParticleText, CompilerWritesTheExampleAndFailsCleanly)
     EXPECT_FALSE(std::filesystem::exists(badOut));
     EXPECT_FALSE(std::filesystem::exists(badOut + ".tmp"));
 }
+
+TEST(ParticleFile, AHandBuiltBlockReadsEveryFieldFromItsOffset)
+{
+    // Every four-byte slot holds a value of its own: the int 40 at 4, the float 1000 + offset
+    // elsewhere, and the relative flag in the byte at 28 with garbage in its padding.
+    std::string block;
+    for (std::size_t offset = 0; offset < 128; offset += 4)
+        block += Int32Bytes(std::bit_cast<int32_t>(1000.0f + static_cast<float>(offset)));
+    block.replace(0, 4, Int32Bytes(77));
+    block.replace(4, 4, Int32Bytes(40));
+    block.replace(28, 4, std::string("\x01\xaa\xbb\xcc", 4));
+
+    const ParticleDefinition def = ReadParticleDefinition(block);
+    const ParticleParams& p = def.params;
+    const auto at = [](int offset) { return 1000.0f + static_cast<float>(offset); };
+    EXPECT_EQ(p.emissionRate, 40);
+    EXPECT_EQ(p.lifetime, at(8));
+    EXPECT_EQ(p.lifeMin, at(12));
+    EXPECT_EQ(p.lifeMax, at(16));
+    EXPECT_EQ(p.direction, at(20));
+    EXPECT_EQ(p.spread, at(24));
+    EXPECT_EQ(p.relative, 1);
+    EXPECT_EQ(p.speedMin, at(32));
+    EXPECT_EQ(p.speedMax, at(36));
+    EXPECT_EQ(p.gravityMin, at(40));
+    EXPECT_EQ(p.gravityMax, at(44));
+    EXPECT_EQ(p.radialMin, at(48));
+    EXPECT_EQ(p.radialMax, at(52));
+    EXPECT_EQ(p.tangentialMin, at(56));
+    EXPECT_EQ(p.tangentialMax, at(60));
+    EXPECT_EQ(p.sizeStart, at(64));
+    EXPECT_EQ(p.sizeEnd, at(68));
+    EXPECT_EQ(p.sizeVariation, at(72));
+    EXPECT_EQ(p.spinStart, at(76));
+    EXPECT_EQ(p.spinEnd, at(80));
+    EXPECT_EQ(p.spinVariation, at(84));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(p.colorStart[i], at(88 + 4 * i)) << i;
+        EXPECT_EQ(p.colorEnd[i], at(104 + 4 * i)) << i;
+    }
+    EXPECT_EQ(p.colorVariation, at(120));
+    EXPECT_EQ(p.alphaVariation, at(124));
+    EXPECT_FALSE(def.additive.has_value());
+    EXPECT_TRUE(def.clipPolygon.empty());
+}
+
+TEST(ParticleFile, APointRecordCutByTheEndOfTheFileEndsTheFile)
+{
+    const std::string block(128, '\0');
+    // Three points announced, one and a half there; the half point's bytes would read as an
+    // additive record (tag 0, value 1) and a position tag.
+    const std::string leftover = std::string("\x00\x01\x01\x00", 4);
+    for (const char tag : {'\x03', '\x04'}) {
+        const std::string file = block + tag + Int32Bytes(3) + Int32Bytes(5) + Int32Bytes(6) + leftover;
+        const ParticleDefinition def = ReadParticleDefinition(file);
+        const std::vector<ParticlePoint>& points = tag == '\x03' ? def.clipPolygon : def.pathPoints;
+        EXPECT_EQ(points, (std::vector<ParticlePoint>{{5, 6}})) << int{tag};
+        EXPECT_FALSE(def.additive.has_value()) << "the cut record's bytes are not read again as records";
+        EXPECT_FALSE(def.position.has_value());
+    }
+}
