@@ -10,6 +10,7 @@
 #include "framework/FormatString.h"
 #include "framework/Graphics.h"
 #include "framework/Image.h"
+#include "framework/MemoryImage.h"
 #include "framework/UserDataFolder.h"
 #include "services/ImageSizes.h"
 
@@ -208,6 +209,19 @@ void Board::DrawUnitsByDepth(Graphics* g)
     }
     if (draggedTowerKind > 0)
         DrawTileGrid(g);
+}
+
+void Board::DrawStripCel(Graphics* g, const Image* image, int cel, int x, int y, bool mirrored)
+{
+    if (image == nullptr || cel < 0 || cel >= image->GetFrameCount())
+        return;
+    const auto* memory = dynamic_cast<const MemoryImage*>(image);
+    if (memory == nullptr || image->numRows != 1) {
+        g->DrawImageFrameMirror(image, x, y, cel, mirrored);
+        return;
+    }
+    spriteStrips.Get(*memory, image->numCols, image->GetFrameWidth(), image->GetHeight(), mirrored, app->Is3DEnabled())
+        .DrawCel(*g, cel, x, y);
 }
 
 } // namespace Sexy

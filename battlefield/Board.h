@@ -577,6 +577,9 @@ private:
     float BrakeBonusValue() const { return timedBonuses[TIMED_BRAKE_MONSTERS].value; }
     // Builds the next curve of a monster entering road cell roadIndex.
     void BeginMonsterCurve(Monster& monster, int oldIndex);
+    // Cel `cel` of a strip with its top-left at (x, y), through the trimmed strip cache so that
+    // its empty pixels cost nothing.
+    void DrawStripCel(Graphics* g, const Image* image, int cel, int x, int y, bool mirrored = false);
     // Clears the site of the tower and erases it, keeping the selected and hovered indices on
     // their towers.
     void EraseTower(int towerIndex);

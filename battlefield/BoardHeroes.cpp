@@ -421,33 +421,31 @@ void Board::DrawHero(Graphics* g, int cell)
         const bool neverWalked = hero.walk.posX == 0 && hero.walk.posY == 0;
         const int anchorX = static_cast<int>(hero.walk.posX) - celWidth / 2;
         const int anchorY = static_cast<int>(hero.walk.posY) + halfCell - celHeight;
-        if (IMAGE_SHADE != nullptr) {
-            const float shadowX = neverWalked ? static_cast<float>(cellX + halfCell) : hero.walk.posX;
-            const float shadowY = neverWalked ? static_cast<float>(cellY + halfCell) : hero.walk.posY;
+        const float shadowX = neverWalked ? static_cast<float>(cellX + halfCell) : hero.walk.posX;
+        const float shadowY = neverWalked ? static_cast<float>(cellY + halfCell) : hero.walk.posY;
+        if (const TrimmedPicture* shadow = shadowCache.Get(IMAGE_SHADE, static_cast<float>(celWidth),
+                                                           static_cast<float>(celHeight), app->Is3DEnabled())) {
             const float x = shadowX - static_cast<float>(halfCell) + static_cast<float>(celWidth) / 2;
             const float y = shadowY + static_cast<float>(halfCell) - static_cast<float>(celHeight) / 2;
-            if (app->Is3DEnabled())
-                g->DrawImageTransformedSmooth(IMAGE_SHADE, heroShadowTransform, x, y);
-            else
-                g->DrawImageTransformed(IMAGE_SHADE, heroShadowTransform, x, y);
+            shadow->Draw(*g, static_cast<int>(std::lround(x - static_cast<float>(shadow->GetWidth()) / 2)),
+                         static_cast<int>(std::lround(y - static_cast<float>(shadow->GetHeight()) / 2)));
         }
         if (speedUp > 0 && hero.segment > 0) {
             g->SetTintImages(true);
             g->SetColor(Color(140, 240, 255, 55));
             for (const HeroTrailPoint& point : hero.trail)
-                g->DrawImageFrameMirror(image, static_cast<int>(point.x) - celWidth / 2,
-                                        static_cast<int>(point.y) + halfCell - celHeight, hero.drawFrame,
-                                        hero.mirrored != 0);
+                DrawStripCel(g, image, hero.drawFrame, static_cast<int>(point.x) - celWidth / 2,
+                             static_cast<int>(point.y) + halfCell - celHeight, hero.mirrored != 0);
             g->SetTintImages(false);
             g->SetColor(gColorWhite);
         }
         if (hero.segment < 1) {
             if (neverWalked)
-                g->DrawImageFrame(image, cellX + celWidth / 2 - halfCell, cellY + halfCell - celHeight, heroIdleFrame);
+                DrawStripCel(g, image, heroIdleFrame, cellX + celWidth / 2 - halfCell, cellY + halfCell - celHeight);
             else
-                g->DrawImageFrame(image, anchorX, anchorY, heroIdleFrame);
+                DrawStripCel(g, image, heroIdleFrame, anchorX, anchorY);
         } else {
-            g->DrawImageFrameMirror(image, anchorX, anchorY, hero.drawFrame, hero.mirrored != 0);
+            DrawStripCel(g, image, hero.drawFrame, anchorX, anchorY, hero.mirrored != 0);
         }
     }
 }

@@ -509,8 +509,7 @@ void Board::DrawTower(Graphics* g, int cell)
     const int bottom = y + cellSize + halfCell;
     const auto drawAnchored = [&](const Image* picture, int frame) {
         if (picture != nullptr)
-            g->DrawImageFrame(picture, centreX - picture->GetFrameWidth() / 2, bottom - picture->GetFrameHeight(),
-                              frame);
+            DrawStripCel(g, picture, frame, centreX - picture->GetFrameWidth() / 2, bottom - picture->GetFrameHeight());
     };
 
     const Image* construction = TowerImage(*app, tower.kind, tower.level, true);
@@ -534,7 +533,9 @@ void Board::DrawTower(Graphics* g, int cell)
     if (tower.auraBoosted) {
         g->SetTintImages(true);
         g->SetColor(Color(140, 240, 255, 255));
-        DrawCentred(g, IMAGE_TOWER_SIMPLE_IMPACT_AURA, x + cellSize + 1, y + cellSize - 5, tower.auraFrame);
+        if (const Image* impact = IMAGE_TOWER_SIMPLE_IMPACT_AURA)
+            DrawStripCel(g, impact, tower.auraFrame, x + cellSize + 1 - impact->GetFrameWidth() / 2,
+                         y + cellSize - 5 - impact->GetFrameHeight() / 2);
         g->SetTintImages(false);
         g->SetColor(gColorWhite);
     }

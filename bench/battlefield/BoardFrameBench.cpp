@@ -168,6 +168,22 @@ struct BusyLevel {
         farCell = sites.empty() ? 0 : sites.back();
     }
 
+    // The monster nearest the tower, as a tower aims at one in its range.
+    int NearestMonster(const Tower& tower) const
+    {
+        int nearest = 0;
+        float best = 1e9f;
+        for (size_t m = 0; m < board.monsterPositions.size(); ++m) {
+            const float dx = board.monsterPositions[m].x - static_cast<float>(board.TowerCentreX(tower));
+            const float dy = board.monsterPositions[m].y - static_cast<float>(board.TowerCentreY(tower));
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                nearest = static_cast<int>(m);
+            }
+        }
+        return nearest;
+    }
+
     // Shots at the monsters from the towers that shoot, and every hero on its way.
     void TopUp()
     {
@@ -176,23 +192,28 @@ struct BusyLevel {
             const int tower = static_cast<int>(k % static_cast<size_t>(shooters));
             if (board.towers[static_cast<size_t>(tower)].kind == TOWER_AURA)
                 continue;
-            const int target = static_cast<int>((k * 7) % board.monsterPositions.size());
+            const int target = NearestMonster(board.towers[static_cast<size_t>(tower)]);
             board.CreateProjectile(tower, target, board.monsterPositions[static_cast<size_t>(target)].cell,
                                    board.towers[static_cast<size_t>(tower)].cell, false);
         }
-        const bool walking = std::all_of(board.heroes.begin(), board.heroes.end(),
-                                         [](const Hero& hero) { return hero.path.size() >= 2; });
-        if (!walking) {
-            board.heroJobs.clear();
-            board.actionMode = 0;
-            board.UpdateHeroJob(heading = heading == farCell ? board.heroes.front().homeCell : farCell);
+        // A hero that has arrived turns back, between its home and the far side of the towers.
+        for (size_t j = 0; j < board.heroes.size(); ++j) {
+            Hero& hero = board.heroes[j];
+            if (hero.path.size() >= 2)
+                continue;
+            if (hero.currentCell < 0)
+                hero.currentCell = hero.homeCell;
+            const int destination = hero.currentCell == farCell ? hero.homeCell : farCell;
+            hero.segment = 0;
+            hero.walk.straightDistance = 1.0f;
+            hero.walk.straightLength = 0;
+            board.FindPath(static_cast<int>(j), destination, hero.currentCell, false);
         }
     }
 
     LoadedGame& game;
     Board& board;
     int farCell = 0;
-    int heading = 0;
 };
 
 void BusyLevelUpdateAndDraw(benchmark::State& state)
@@ -208,7 +229,7 @@ void BusyLevelUpdateAndDraw(benchmark::State& state)
     board.monsterPositions.clear();
     board.projectiles.clear();
     board.health = 1000000;
-    BusyLevel busy(game);
+    static BusyLevel busy(game);
     if (board.towers.empty())
         busy.Build();
     game.Fill(count);
@@ -231,7 +252,7 @@ void BusyLevelUpdateAndDraw(benchmark::State& state)
     state.counters["towers"] = static_cast<double>(board.towers.size());
     state.counters["shots"] = static_cast<double>(board.projectiles.size());
     state.counters["walking"] = static_cast<double>(std::count_if(
-        board.heroes.begin(), board.heroes.end(), [](const Hero& hero) { return hero.path.size() >= 2; }));
+        board.heroes.begin(), board.heroes.end(), [](const Hero& hero) { return hero.walk.straightLength > 0; }));
 }
 
 } // namespace
