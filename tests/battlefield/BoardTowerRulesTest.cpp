@@ -463,3 +463,53 @@ TEST_F(TowerRun, TheConstructionStripEndsOnItsLastCel)
     const std::vector<Color> last = drawSite(app->buildDuration - 1);
     EXPECT_TRUE(drawSite(app->buildDuration) == last);
 }
+
+TEST_F(TowerRun, TheHeroSpeedUpGrowsTheWholeDistanceWalkedOnASegment)
+{
+    StartLevel(kLevel1);
+    RunThroughIntro();
+    struct Case {
+        float speedUp;
+        int movingUpdates;
+    };
+    // (0 + 2) x 2 = 4, (4 + 2) x 2 = 12, (12 + 2) x 2 = 28: three updates; 13 without the bonus.
+    for (const Case& c : {Case{0.0f, 13}, Case{1.0f, 3}}) {
+        SCOPED_TRACE(c.speedUp);
+        board->timedBonuses[TIMED_SPEED_UP_HERO].value = c.speedUp;
+        Hero& hero = board->heroes[0];
+        const int from = FindSites(35, 65, 1).at(0);
+        hero.currentCell = from;
+        hero.walk = CurveWalk{};
+        hero.walk.posX = static_cast<float>(board->CellCenterX(from));
+        hero.walk.posY = static_cast<float>(board->CellCenterY(from));
+        hero.walk.straightDistance = 1.0f;
+        hero.segment = 0;
+        const std::vector<int32_t> path{from, from + 1};
+        hero.path = path;
+        int updates = 0;
+        // Arriving ends the walk; the heroes are then sent home.
+        while (board->heroes[0].path == path && updates < 100) {
+            board->UpdateHeroes();
+            ++updates;
+        }
+        // The first update starts the segment and moves, the last one only arrives.
+        EXPECT_EQ(updates - 1, c.movingUpdates);
+        EXPECT_EQ(board->heroes[0].currentCell, from + 1);
+    }
+}
+
+TEST_F(TowerRun, TheHeroSpeedUpHalvesTheConstructionTime)
+{
+    StartLevel(kLevel1);
+    RunThroughIntro();
+    const int site = FindSites(35, 65, 1).at(0);
+    PlaceTower(TOWER_SIMPLE, site);
+    ASSERT_TRUE(RunUntil([&] { return TowerOn(site).workStarted != 0; }, 3000));
+    board->timedBonuses[TIMED_SPEED_UP_HERO].value = 1.0f;
+    const uint32_t start = static_cast<uint32_t>(TowerOn(site).workStartTick);
+    ASSERT_TRUE(RunUntilBuilt(site, 400));
+    const uint32_t took = board->nowTick - start;
+    // More than 3500 ms of work, seen on a tenth update: 1750 ms of real time and at most 100 more.
+    EXPECT_GT(took, 1750u);
+    EXPECT_LE(took, 1850u);
+}
