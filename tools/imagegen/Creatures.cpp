@@ -399,7 +399,8 @@ void DrawCrow(cairo_t* cr, const CreatureLook& look, double facing, double phase
     for (const int side : {-1, 1}) {
         Saved sv(cr);
         cairo_scale(cr, side, 1);
-        const double lift = flap * 6 + 3.5;
+        // Seen from the side the wings stand up over the back, as a flying bird's do.
+        const double lift = flap * 6 + 3.5 + (1 - std::fabs(s.x)) * 4;
         const double tipX = 18 * spread;
         // Leading edge out to the tip, then the splayed flight feathers back to the body.
         cairo_move_to(cr, 2, -2);
