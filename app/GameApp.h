@@ -28,9 +28,12 @@ namespace Sexy {
 
 class Board;
 class BetweenLevelsScreen;
+class Checkbox;
+class Dialog;
 class Image;
 class ImageFont;
 class ListWidget;
+struct LevelRecord;
 class LogoScreen;
 class MemoryImage;
 class MiniGame1;
@@ -122,6 +125,43 @@ public:
     // The Board's bonus inventory; null without a Board.
     std::vector<int32_t>* GetBonusInventory();
 
+    // ---- Screens of the menus, and what they ask of the Board ----
+
+    // Kind 1 after a level, kind 2 as the backdrop of the Board's main menu; level index -1
+    // takes the Board's.
+    void ShowBetweenLevelsScreen(int kind, int levelIndex);
+    void CloseBetweenLevelsScreen();
+    void ShowStoryLineScreen();
+    void CloseStoryLineScreen();
+    // From the between-levels screen: the Board plays the level of its current index.
+    void StartNextLevel();
+    // Back to the Board's main menu; in a level, with advance, the saved game moves on first.
+    void ReturnToBoard(bool advance);
+    void AdvanceLevelIndex();
+    bool IsBetweenLevels() const;
+    void SetBetweenLevels(bool between);
+    int GetLevelIndex() const;
+    // Null without a Board or outside the level table.
+    const LevelRecord* GetCurrentLevelRecord() const;
+    std::string GetLevelTitleId() const;
+    std::string GetLevelTitleIdAt(int index) const;
+    // Empty on the last level.
+    std::string GetNextLevelTitleId() const;
+    void StartNewGame(bool newGame, bool clearInventory);
+    void StartBoardMenuSlideBack();
+    void ResetBoardMenuSlide();
+    void SetInGame(bool inGame);
+    bool IsInGame() const;
+    void ProbeSaveGame();
+    void ResumeMusic();
+    // The user's saved game, by the slot of the current profile.
+    std::string GetSaveFilePath() const;
+    std::string GetSaveFilePathOf(int slot) const;
+    // The steps of quitting after any wait: the running level saved, the screens closed.
+    void QuitInOrder();
+    // The profile list's selected profile and its saved game; the list on file follows.
+    void DeleteSelectedUser();
+
     // ---- Screens (owned) ----
 
     // The Board is made when the title screen (or the last logo) is left and lives to the end;
@@ -137,6 +177,22 @@ public:
 
     void ShowPostScoreDialog(int mode);
     void ShowGameOverDialog();
+    void ShowQuitConfirmDialog();
+    void ShowExitToMenuDialog();
+    void ShowRestartDialog();
+    // The name entry: the very first profile (no cancel), a new one from the profile list, or
+    // a rename of the list's selected row.
+    void ShowInputNameDialog();
+    void ShowAddUserDialog();
+    void ShowRenameUserDialog();
+    void ShowDeleteUserDialog();
+    // A one-button message of the name entry (an empty or taken name).
+    void ShowNameProblemDialog(const std::string& headerId, const std::string& linesId);
+    // The plain dialogs' look: the game's box and buttons, its fonts and colours.
+    Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                         const std::string& footer, int buttonMode) override;
+    // The check boxes of the options and the in-game menu: warns, and may set the box back.
+    void OnDisplayOptionChanged(bool checked, Checkbox* threeDCheckbox, int id, Checkbox* fullScreenCheckbox);
 
     // ---- Dialog state ----
 

@@ -6,8 +6,11 @@
 #include "framework/ImageFont.h"
 #include "framework/MemoryImage.h"
 #include "framework/UserDataFolder.h"
+#include "framework/WidgetManager.h"
+#include "screens/BetweenLevelsScreen.h"
 #include "minigame/MiniGame1.h"
 #include "screens/LogoScreen.h"
+#include "screens/StoryLineScreen.h"
 #include "screens/TitleScreen.h"
 
 namespace Sexy {
@@ -56,6 +59,13 @@ GameApp::~GameApp()
     // their members.
     titleScreen.reset();
     logoScreen.reset();
+    for (Widget* screen : {static_cast<Widget*>(betweenLevelsScreen), static_cast<Widget*>(storyLineScreen)}) {
+        if (screen != nullptr && screen->widgetManager != nullptr)
+            screen->widgetManager->RemoveWidget(screen);
+        delete screen;
+    }
+    betweenLevelsScreen = nullptr;
+    storyLineScreen = nullptr;
     board.reset();
     particles.DeleteAllEmitters();
 
@@ -67,13 +77,11 @@ GameApp::~GameApp()
         gApplication = nullptr;
 }
 
-void GameApp::OnButtonActivated(int /*id*/) {}
-
 void GameApp::RequestQuit()
 {
     for (int waited = 0; scoreDownloadRunning && waited < kQuitWaitForDownloadMs; waited += kQuitPollMs)
         SleepMs(kQuitPollMs);
-    ShutDownApp();
+    QuitInOrder();
 }
 
 void GameApp::SetGamePaused(bool paused)

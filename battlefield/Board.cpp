@@ -12,6 +12,7 @@
 #include "framework/Image.h"
 #include "framework/MemoryImage.h"
 #include "framework/UserDataFolder.h"
+#include "screens/BetweenLevelsScreen.h"
 #include "services/ImageSizes.h"
 
 namespace Sexy {
@@ -78,6 +79,10 @@ Board::Board(GameApp* application)
         if (CanOpenFile(savePath))
             LoadGame(true);
     }
+
+    app->ShowBetweenLevelsScreen(2, currentLevelIndex);
+    if (app->betweenLevelsScreen != nullptr)
+        app->betweenLevelsScreen->parked = true;
 }
 
 Board::~Board()

@@ -310,6 +310,35 @@ public:
     void OfferFeatureHints();
     void DrawTitleMenu(Graphics* g);
     void ShowHighscores(int mode, int row);
+
+    // ---- Title menu ----
+
+    enum MenuEntry {
+        MENU_NONE = 0,
+        MENU_PLAY = 1,
+        MENU_OPTIONS = 2,
+        MENU_HIGHSCORES = 3,
+        MENU_HELP = 4,
+        MENU_EXIT = 5
+    };
+    void DrawWelcome(Graphics* g);
+    void RunMenuAction(int entry);
+    // Up and Down on the title menu; the developer's edition has no Help entry.
+    void MoveMenuCursor(int step);
+    void StartMenuSlideBack();
+    void ResetMenuSlide();
+    // Continues the saved game (the start-game question is not asked yet).
+    void OpenStartGameDialog();
+    void OpenOptionsDialog();
+    void OpenChangeUserDialog();
+    void RequestNewGame();
+    void RequestContinueGame();
+    void RequestContinueBetweenLevels();
+    void CheckSavedGame();
+    void OpenGameMenu();
+    void CloseBetweenLevelsBackdrop();
+    // Empty on the last level.
+    std::string GetNextLevelTitleId() const;
     // The description of a monster type seen for the first time; null when none was made.
     Dialog* CreateMonsterDescDialog(const std::string& imageName);
     void DrawTutorialHelp(Graphics* g);
@@ -408,7 +437,7 @@ public:
     int actionMode = 0;             // kind of the current hero job, 0 = none
     HeroJob currentJob;
     int selectedHero = 0;     // index in heroes of the hero the job designated
-    int menuCursor = 1;       // title-menu entry 1..5 under the mouse
+    int menuCursor = 0;       // title-menu entry 1..5 of the keyboard, 0 none
     uint8_t menuSlideOut = 0; // the title menu's panel slides off (or back)
     uint8_t menuSlideBack = 0;
     float menuSlideX = 0;

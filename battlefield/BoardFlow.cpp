@@ -8,6 +8,11 @@
 #include "framework/FormatString.h"
 #include "framework/Graphics.h"
 #include "framework/ImageFont.h"
+#include "framework/FileUtil.h"
+#include "framework/MusicInterface.h"
+#include "screens/BetweenLevelsScreen.h"
+#include "screens/dialogs/ChildMenuDialog.h"
+#include "screens/dialogs/DialogIds.h"
 
 namespace Sexy {
 
@@ -126,7 +131,84 @@ void Board::SnapshotForRestartWave()
     healthFromPrevWave = health;
 }
 
-void Board::SetInGame(bool flag) { inGame = flag ? 1 : 0; }
+void Board::SetInGame(bool flag)
+{
+    inGame = flag ? 1 : 0;
+    if (flag)
+        return;
+    if (app->betweenLevelsScreen == nullptr)
+        app->ShowBetweenLevelsScreen(2, -1);
+    if (app->betweenLevelsScreen != nullptr)
+        app->betweenLevelsScreen->parked = true;
+    app->FocusBoard(true);
+}
+
+std::string Board::GetNextLevelTitleId() const
+{
+    const LevelRecord* next = GetLevelRecord(currentLevelIndex + 1);
+    return next != nullptr ? next->titleId : std::string();
+}
+
+void Board::RequestNewGame()
+{
+    ResetMenuSlide();
+    menuSlideOut = 1;
+    pendingTransition = TRANSITION_NEW_GAME;
+    app->DeleteFile(app->GetSaveFilePath());
+}
+
+void Board::RequestContinueGame()
+{
+    ResetMenuSlide();
+    menuSlideOut = 1;
+    pendingTransition = TRANSITION_CONTINUE_GAME;
+    if (MusicInterface* music = app->musicInterface) {
+        if (music->IsSongPlaying(2))
+            music->FadeSongOut(2, true, 0.004);
+        music->FadeSongIn(0, 9, 0.002, true);
+    }
+}
+
+void Board::RequestContinueBetweenLevels()
+{
+    ResetMenuSlide();
+    menuSlideOut = 1;
+    pendingTransition = TRANSITION_CONTINUE_BETWEEN_LEVELS;
+}
+
+void Board::CheckSavedGame()
+{
+    const int before = currentLevelIndex;
+    if (!CanOpenFile(app->GetSaveFilePath()) || !LoadGame(true))
+        currentLevelIndex = 0;
+    if (currentLevelIndex != before) {
+        pendingTransition = TRANSITION_SAVED_LEVEL;
+        stopped = 1;
+    }
+}
+
+void Board::OpenGameMenu()
+{
+    if (paused)
+        SetPaused(false);
+    SetPaused(true);
+    stopped = 0;
+    resumeBetweenLevels = 0;
+    SaveGame();
+    StopAllSounds();
+    isActive = 0;
+    auto* menu = new ChildMenuDialog(app->textTable["STR_MENU"], "", DIALOG_GAME_MENU);
+    menu->SetBounds(width / 2 - 150, height / 2 - 285, 300, 570);
+    app->OpenDialog(DIALOG_GAME_MENU, menu);
+}
+
+void Board::CloseBetweenLevelsBackdrop()
+{
+    if (app->betweenLevelsScreen == nullptr)
+        return;
+    app->betweenLevelsScreen->Close();
+    app->CloseBetweenLevelsScreen();
+}
 
 void Board::DrawLevelTitle(Graphics* g)
 {
@@ -153,7 +235,52 @@ void Board::DrawFade(Graphics* g)
     g->SetColor(gColorWhite);
 }
 
-void Board::RunTransition() {}
+void Board::RunTransition()
+{
+    constexpr uint8_t kBlack = 251;
+    constexpr uint8_t kDimmed = 100;
+    const bool fades = pendingTransition != TRANSITION_NONE &&
+                       pendingTransition != TRANSITION_CONTINUE_BETWEEN_LEVELS &&
+                       pendingTransition != TRANSITION_NEW_MONSTER_TYPE;
+    if (!fades) {
+        if (fadeLevel < kDimmed)
+            fadeLevel += 1;
+        return;
+    }
+    if (fadeLevel < kBlack) {
+        fadeLevel += 4;
+        return;
+    }
+    switch (pendingTransition) {
+    case TRANSITION_NEW_GAME:
+    case TRANSITION_CONTINUE_GAME:
+    case TRANSITION_SAVED_LEVEL:
+        ResetMenuSlide();
+        stopped = 0;
+        menuSlideOut = 0;
+        if (pendingTransition == TRANSITION_NEW_GAME) {
+            StartNewGame(true, true);
+            CloseBetweenLevelsBackdrop();
+            app->ShowStoryLineScreen();
+        } else if (pendingTransition == TRANSITION_CONTINUE_GAME) {
+            app->FocusBoard(true);
+            app->SetGamePaused(false);
+            app->SetInGame(true);
+            CloseBetweenLevelsBackdrop();
+        } else {
+            CloseBetweenLevelsBackdrop();
+            app->ShowBetweenLevelsScreen(2, currentLevelIndex);
+            if (app->betweenLevelsScreen != nullptr)
+                app->betweenLevelsScreen->parked = true;
+            app->FocusBoard(true);
+        }
+        break;
+    default:
+        stopped = 0;
+        break;
+    }
+    pendingTransition = TRANSITION_NONE;
+}
 void Board::EndLevel() {}
 void Board::DrawFinalStory(Graphics*) {}
 void Board::RequestGameEnd() {}

@@ -8,6 +8,7 @@
 #include "framework/Clock.h"
 #include "framework/Graphics.h"
 #include "framework/ImageFont.h"
+#include "screens/BetweenLevelsScreen.h"
 #include "services/ImageSizes.h"
 
 #include <algorithm>
@@ -221,9 +222,13 @@ void Board::UpdateSmooth(float frameFraction)
         menuSlideX += 4 * frameFraction;
         menuSlideY += 2 * frameFraction;
         if (static_cast<float>(width) < menuSlideX + 549 && menuSlideY > 59) {
-            if (pendingTransition == TRANSITION_CONTINUE_BETWEEN_LEVELS)
+            if (pendingTransition == TRANSITION_CONTINUE_BETWEEN_LEVELS) {
                 menuSlideOut = 0;
-            else
+                if (BetweenLevelsScreen* screen = app->betweenLevelsScreen) {
+                    screen->StartSlideIn();
+                    screen->parked = false;
+                }
+            } else
                 stopped = 1;
         }
     }
@@ -244,8 +249,15 @@ void Board::Draw(Graphics* g)
     g->SetColor(gColorBlack);
     g->FillRect(0, 0, width, height);
     g->SetColor(gColorWhite);
+    // A parked backdrop is hidden from the widget manager, so it is drawn once, here.
+    if (BetweenLevelsScreen* backdrop = app->betweenLevelsScreen; backdrop != nullptr && !backdrop->visible) {
+        backdrop->Draw(g);
+        g->SetColor(gColorWhite);
+    }
 
     if (!inGame) {
+        if (app->currentUser.empty() && app->CountOpenDialogs() == 0)
+            app->ShowInputNameDialog();
         DrawTitleMenu(g);
         g->SetColor(Color(0, 0, 0, fadeLevel));
         g->FillRect(0, 0, width, height);

@@ -27,8 +27,6 @@ void ListWidget::InsertRow(int index, const std::string& text)
     if (index < 0 || index > GetRowCount())
         return;
     rows.insert(rows.begin() + index, Row{text, std::nullopt});
-    if (selectedIndex >= index)
-        ++selectedIndex;
     UpdateScrollRange();
 }
 
@@ -37,10 +35,8 @@ void ListWidget::RemoveRow(int index)
     if (!IsRow(index))
         return;
     rows.erase(rows.begin() + index);
-    if (selectedIndex == index)
+    if (selectedIndex >= GetRowCount())
         selectedIndex = -1;
-    else if (selectedIndex > index)
-        --selectedIndex;
     if (hoverRow >= GetRowCount())
         hoverRow = -1;
     UpdateScrollRange();
@@ -55,6 +51,12 @@ void ListWidget::ClearRows()
 }
 
 std::string ListWidget::GetRowText(int index) const { return IsRow(index) ? rows[index].text : std::string(); }
+
+void ListWidget::SetRowText(int index, const std::string& text)
+{
+    if (IsRow(index))
+        rows[index].text = text;
+}
 
 void ListWidget::SetSelected(int index) { selectedIndex = IsRow(index) ? index : -1; }
 

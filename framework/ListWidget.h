@@ -16,8 +16,9 @@ class ListListener;
 class ScrollbarWidget;
 
 // Rows of text, one line spacing of the font apart. A click reports the row and does not
-// select it: the selection changes only through SetSelected. Indices outside the rows are
-// ignored everywhere.
+// select it: the selection is an index that changes only through SetSelected, whatever rows
+// are inserted or removed, except that it is cleared once it lies past the last row. Indices
+// outside the rows are ignored everywhere.
 class ListWidget : public Widget, public ScrollListener {
 public:
     enum ColorIndex {
@@ -39,6 +40,8 @@ public:
     int GetRowCount() const { return static_cast<int>(rows.size()); }
     // Empty outside the rows.
     std::string GetRowText(int index) const;
+    // Keeps the row's colour and the selection.
+    void SetRowText(int index, const std::string& text);
     // -1 (or any index outside the rows) clears the selection.
     void SetSelected(int index);
 

@@ -42,9 +42,12 @@ void SexyAppBase::OpenDialog(int id, Dialog* dialog)
             return;
         RemoveDialog(existing);
     }
-    openDialogs.push_back(OpenDialogEntry{id, dialog, widgetManager->focusWidget});
+    Widget* const focusBefore = widgetManager->focusWidget;
+    openDialogs.push_back(OpenDialogEntry{id, dialog, focusBefore});
     widgetManager->AddWidget(dialog);
-    widgetManager->SetFocus(dialog);
+    // A dialog that focused a widget of its own while attaching (a text field) keeps it there.
+    if (widgetManager->focusWidget == focusBefore)
+        widgetManager->SetFocus(dialog);
     widgetManager->RecheckHover();
 }
 

@@ -143,6 +143,8 @@ protected:
     std::unique_ptr<ListWidget> list;
 };
 
+Color TextColorOfRow(const MemoryImage& frame, int rowTop, int rowHeight);
+
 TEST_F(ListWidgetTest, ClickReportsTheRowWithoutSelectingIt)
 {
     list->AppendRow("first");
@@ -158,10 +160,45 @@ TEST_F(ListWidgetTest, ClickReportsTheRowWithoutSelectingIt)
 
     list->SetSelected(1);
     EXPECT_EQ(list->selectedIndex, 1);
+}
+
+// The profile list relies on this: after the selected row goes, the row that moved up into its
+// place is the selection.
+TEST_F(ListWidgetTest, TheSelectionIsAnIndexThatOnlyRowsPastTheEndClear)
+{
+    list->AppendRow("first");
+    list->AppendRow("second");
+    list->SetSelected(1);
     list->InsertRow(0, "zero");
-    EXPECT_EQ(list->selectedIndex, 2);
-    list->RemoveRow(2);
-    EXPECT_EQ(list->selectedIndex, -1);
+    EXPECT_EQ(list->selectedIndex, 1);
+    EXPECT_EQ(list->GetRowText(1), "first");
+    list->RemoveRow(1);
+    EXPECT_EQ(list->selectedIndex, 1);
+    EXPECT_EQ(list->GetRowText(1), "second");
+    list->RemoveRow(1);
+    EXPECT_EQ(list->selectedIndex, -1) << "past the last row";
+}
+
+TEST_F(ListWidgetTest, RenamingARowKeepsItsColourAndTheSelection)
+{
+    list->SetColors({Color(0, 0, 0), Color(255, 255, 0), Color(0, 255, 232), Color(255, 255, 0), Color(128, 128, 128),
+                     Color(190, 0, 80)});
+    list->AppendRow("first");
+    list->AppendRow("MMMM");
+    list->SetRowColor(1, Color(255, 0, 0));
+    list->SetSelected(1);
+    list->SetRowText(1, "MMMMMM");
+    list->SetRowText(5, "nowhere");
+    EXPECT_EQ(list->GetRowText(1), "MMMMMM");
+    EXPECT_EQ(list->selectedIndex, 1);
+    EXPECT_EQ(list->GetRowCount(), 2);
+
+    MemoryImage frame(200, list->height);
+    Graphics g(frame);
+    list->SetSelected(-1);
+    list->Draw(&g);
+    const int rowHeight = font->GetLineSpacing();
+    EXPECT_EQ(TextColorOfRow(frame, rowHeight, rowHeight), Color(255, 0, 0));
 }
 
 TEST_F(ListWidgetTest, RowsOutsideTheListAreIgnored)

@@ -32,6 +32,8 @@ struct DialogWithField : Dialog {
     {
         Dialog::OnAttachedToManager(manager);
         manager->AddWidget(&field);
+        if (focusFieldOnAttach)
+            manager->SetFocus(&field);
     }
     void OnDetachedFromManager(WidgetManager* manager) override
     {
@@ -39,6 +41,7 @@ struct DialogWithField : Dialog {
         manager->RemoveWidget(&field);
     }
     EditWidget field{0, nullptr};
+    bool focusFieldOnAttach = false;
 };
 
 class DialogTest : public ::testing::Test {
@@ -145,6 +148,18 @@ TEST_F(DialogTest, FocusFallsBackWhenTheFocusedDialogOrItsFieldLeaves)
     EXPECT_EQ(app.widgetManager->focusWidget, &backdrop) << "back to the widget that had it before";
     driver->Step();
     EXPECT_FALSE(app.widgetManager->HasWidget(withField));
+}
+
+TEST_F(DialogTest, AFieldTheDialogFocusedWhileAttachingKeepsTheFocus)
+{
+    auto* withField = new DialogWithField(1, true);
+    withField->focusFieldOnAttach = true;
+    withField->SetBounds(100, 100, 300, 200);
+    app.OpenDialog(1, withField);
+    EXPECT_EQ(app.widgetManager->focusWidget, &withField->field);
+    app.RemoveDialog(withField);
+    EXPECT_EQ(app.widgetManager->focusWidget, &backdrop);
+    driver->Step();
 }
 
 TEST_F(DialogTest, EveryButtonPressPlaysThePressSound)
