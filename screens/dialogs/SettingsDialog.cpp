@@ -20,7 +20,8 @@ constexpr int kCheckboxIndent = 200;
 constexpr int kCheckboxGap = 5;
 constexpr int kCheckboxLabelLeft = 190;
 constexpr int kCheckboxLabelDrop = 25;
-constexpr int kSliderLabelDrop = 20;
+// The labels stand just above their sliders, clear of the track.
+constexpr int kSliderLabelLift = 3;
 
 int ImageWidth(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
 
@@ -108,7 +109,7 @@ void SettingsDialog::Draw(Graphics* g)
     g->SetFont(font);
     g->SetColor(Color(255, 255, 0));
     const auto sliderLabel = [&](const char* id, const Slider& slider) {
-        g->DrawString(app.textTable[id], slider.x - x, slider.y - y - slider.height / 2 + kSliderLabelDrop);
+        g->DrawString(app.textTable[id], slider.x - x, slider.y - y - kSliderLabelLift);
     };
     sliderLabel("STR_MUSIC_VOLUME", *musicSlider);
     sliderLabel("STR_SOUND_VOLUME", *soundSlider);

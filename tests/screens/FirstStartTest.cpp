@@ -60,29 +60,24 @@ TEST_F(MenuRun, AFirstStartAsksForANameThenPlayTellsTheStoryAndStartsTheFirstLev
     Log();
 }
 
-TEST_F(MenuRun, TheMenuCursorSkipsHelpInTheDevelopersEditionAndEnterActs)
+TEST_F(MenuRun, TheMenuCursorMovesOverTheEditionsEntriesAndEnterActs)
 {
     EnterFirstName("Kay");
     Steps(2);
     EXPECT_EQ(board->menuCursor, Board::MENU_NONE);
-    const auto up = [&] { driver->KeyUp(KEYCODE_UP); };
-    const auto down = [&] { driver->KeyUp(KEYCODE_DOWN); };
-    down();
-    EXPECT_EQ(board->menuCursor, Board::MENU_PLAY);
-    down();
-    down();
-    EXPECT_EQ(board->menuCursor, Board::MENU_HIGHSCORES);
-    down();
-    EXPECT_EQ(board->menuCursor, Board::MENU_EXIT) << "Help is passed over";
-    down();
-    EXPECT_EQ(board->menuCursor, Board::MENU_EXIT);
-    up();
-    EXPECT_EQ(board->menuCursor, Board::MENU_HIGHSCORES);
-    up();
-    up();
-    up();
-    EXPECT_EQ(board->menuCursor, Board::MENU_PLAY);
-    down();
+    // Only the publisher's edition has a Help entry.
+    const bool help = app->publisherEdition == EDITION_PUBLISHER;
+    const std::vector<int> downs = help ? std::vector<int>{1, 2, 3, 4, 5, 5} : std::vector<int>{1, 2, 3, 5, 5};
+    const std::vector<int> ups = help ? std::vector<int>{4, 3, 2, 1, 1} : std::vector<int>{3, 2, 1, 1};
+    for (const int expected : downs) {
+        driver->KeyUp(KEYCODE_DOWN);
+        EXPECT_EQ(board->menuCursor, expected) << "down";
+    }
+    for (const int expected : ups) {
+        driver->KeyUp(KEYCODE_UP);
+        EXPECT_EQ(board->menuCursor, expected) << "up";
+    }
+    driver->KeyUp(KEYCODE_DOWN);
     Steps(1);
     SaveFrame("menus_main_menu_cursor");
 

@@ -3,6 +3,7 @@
 #include "battlefield/BoardRun.h"
 #include "framework/Dialog.h"
 #include "framework/KeyCodes.h"
+#include "framework/DialogButton.h"
 #include "screens/dialogs/DialogIds.h"
 
 #include <string>
@@ -57,4 +58,20 @@ protected:
     }
 
     std::string UserFile(const std::string& name) const { return folder / ("user/" + name); }
+
+    // From the main menu through the story into the first level, as a player does.
+    void PlayIntoFirstLevel()
+    {
+        constexpr int kStoryNextX = 750;
+        constexpr int kStoryNextY = 550;
+        Steps(2);
+        Click(600, 100);
+        ASSERT_TRUE(StepUntil([&] { return app->storyLineScreen != nullptr; }, 2000));
+        for (int guard = 0; guard < 40 && app->storyLineScreen != nullptr; ++guard) {
+            Steps(120);
+            Click(kStoryNextX, kStoryNextY);
+        }
+        ASSERT_EQ(app->storyLineScreen, nullptr);
+        ASSERT_TRUE(board->IsInGame());
+    }
 };
