@@ -1,6 +1,7 @@
 // The plain dialogs of the menus and the profiles, their look and their answers.
 
 #include "app/GameApp.h"
+#include "app/TextMarkers.h"
 
 #include "app/ResourceIds.h"
 #include "battlefield/Board.h"
@@ -93,8 +94,7 @@ void GameApp::ShowNameProblemDialog(const std::string& headerId, const std::stri
 {
     Dialog* dialog = ShowPlainDialog(*this, DIALOG_NAME_PROBLEM, textTable[headerId], textTable[linesId], 416, 228,
                                      "STR_OK", nullptr);
-    ApplyGameDialogLook(*dialog, *this);
-    dialog->spaceAfterHeader = 10;
+    ApplyGameDialogLook(*dialog, dialog->contentInsets, 10);
 }
 
 void GameApp::ShowInputNameDialog()
@@ -114,8 +114,8 @@ void GameApp::ShowDeleteUserDialog()
 {
     const std::string name = userList != nullptr ? userList->GetRowText(userList->selectedIndex) : std::string();
     Dialog* dialog = ShowPlainDialog(*this, DIALOG_CONFIRM_DELETE_USER, textTable["STR_ARE_YOU_SURE"],
-                                     ReplaceFirstPlaceholder(textTable["STR_DELETE_USER_DESC"], "[USER]", name), 416,
-                                     228, "STR_YES", "STR_NO");
+                                     ReplaceFirstMarker(textTable["STR_DELETE_USER_DESC"], "[USER]", name), 416, 228,
+                                     "STR_YES", "STR_NO");
     dialog->spaceAfterHeader = 10;
     dialog->SetColor(Dialog::COLOR_HEADER, kYellow);
     dialog->SetHeaderFont(font24.get());

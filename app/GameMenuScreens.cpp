@@ -12,15 +12,6 @@
 
 namespace Sexy {
 
-namespace {
-
-bool IsMiniGameLevel(const LevelRecord* level)
-{
-    return level != nullptr && level->name.find("minigame") != std::string::npos;
-}
-
-} // namespace
-
 void GameApp::ShowBetweenLevelsScreen(int kind, int levelIndex)
 {
     resourceManager->ReleaseGroupImageData("Game");

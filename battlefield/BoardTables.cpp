@@ -13,6 +13,11 @@
 
 namespace Sexy {
 
+bool IsMiniGameLevel(const LevelRecord* level)
+{
+    return level != nullptr && level->name.find("minigame") != std::string::npos;
+}
+
 namespace {
 
 constexpr int kReadNumbersAndStrings = RF_READ_AS_DOUBLE | READ_AS_STRING;

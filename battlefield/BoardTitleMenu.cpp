@@ -1,6 +1,7 @@
 // The main menu the Board draws while no level runs, and the dialogs it opens.
 
 #include "battlefield/Board.h"
+#include "app/TextMarkers.h"
 
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
@@ -12,6 +13,7 @@
 #include "framework/WidgetManager.h"
 #include "screens/dialogs/ChangeUserDialog.h"
 #include "screens/dialogs/DialogIds.h"
+#include "screens/dialogs/GameDialogLook.h"
 #include "screens/dialogs/HighscoreDialog.h"
 #include "screens/dialogs/OptionsDialog.h"
 
@@ -52,14 +54,6 @@ constexpr int kLinkBaseline = 59;
 // Where the panel of buttons starts when it slides back in from the right.
 constexpr int kPanelLeft = 549;
 constexpr int kWelcomeDrop = 59;
-
-std::string ReplaceFirst(std::string text, const std::string& placeholder, const std::string& value)
-{
-    const std::size_t at = text.find(placeholder);
-    if (at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 } // namespace
 
@@ -106,7 +100,7 @@ void Board::DrawWelcome(Graphics* g)
         return;
     const int slideY = static_cast<int>(menuSlideY);
 
-    const std::string welcome = ReplaceFirst(app->textTable["STR_WELCOME_USER"], "[USER]", app->currentUser);
+    const std::string welcome = ReplaceFirstMarker(app->textTable["STR_WELCOME_USER"], "[USER]", app->currentUser);
     g->SetFont(big);
     g->SetColor(gColorWhite);
     g->DrawString(welcome, kWelcomeCentreX - big->MeasureString(welcome) / 2, kWelcomeBaseline - slideY);
@@ -169,9 +163,12 @@ void Board::RunMenuAction(int entry)
     case MENU_HIGHSCORES:
         ShowHighscores(0, -1);
         return;
-    case MENU_HELP:
-        OpenDocument(GetCurrentFolder() + "/help/help.htm");
+    case MENU_HELP: {
+        const std::string page = GetCurrentFolder() + "/help/help.htm";
+        LogMessage("Open the help page " + page, LOG_INFO, app->log);
+        OpenDocument(page);
         return;
+    }
     case MENU_EXIT:
         app->ShowQuitConfirmDialog();
         return;

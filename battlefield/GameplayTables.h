@@ -36,6 +36,11 @@ struct BonusRow {
 };
 
 // One row of "levels.csv", columns 0 to 22 in order.
+struct LevelRecord;
+
+// A level whose map name holds "minigame" is played as the mini-game.
+bool IsMiniGameLevel(const LevelRecord* level);
+
 struct LevelRecord {
     std::string name;                    // 0: map name
     std::string titleId;                 // 1

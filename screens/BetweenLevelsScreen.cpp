@@ -1,4 +1,5 @@
 #include "screens/BetweenLevelsScreen.h"
+#include "app/TextMarkers.h"
 
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
@@ -10,6 +11,8 @@
 #include "framework/MusicInterface.h"
 #include "framework/Random.h"
 #include "framework/WidgetManager.h"
+#include "screens/dialogs/GameDialogLook.h"
+#include "services/ImageSizes.h"
 #include "services/OrbitDecoration.h"
 
 #include <algorithm>
@@ -36,25 +39,7 @@ constexpr int kSpinX = 433;
 constexpr int kSpinY = -109;
 constexpr float kWorldCentreY = 1290;
 
-bool IsMiniGameLevel(const LevelRecord* level)
-{
-    return level != nullptr && level->name.find("minigame") != std::string::npos;
-}
-
 int FrameCount(const Image* image) { return image != nullptr ? image->GetFrameCount() : 0; }
-
-int FrameWidth(const Image* image) { return image != nullptr ? image->GetFrameWidth() : 0; }
-
-int ImageHeight(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
-
-// The first placeholder replaced, a text without it kept as it is.
-std::string ReplaceFirst(std::string text, const std::string& placeholder, const std::string& value)
-{
-    const std::size_t at = text.find(placeholder);
-    if (at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 } // namespace
 
@@ -86,7 +71,7 @@ BetweenLevelsScreen::BetweenLevelsScreen(GameApp* application, int screenKind, i
         wheelAngle = StopAt(levelIndex + 1);
     }
 
-    const int w = FrameWidth(IMAGE_PROGRESS);
+    const int w = FrameWidthOf(IMAGE_PROGRESS);
     const int drawn = currentMarker + 1 < FrameCount(IMAGE_PROGRESS) ? currentMarker + 1 : currentMarker;
     markerRowX = static_cast<int>(static_cast<double>(app->width) / 2 - w / 2.0 - (w + kMarkerGap) * drawn * 0.5);
 }
@@ -215,8 +200,8 @@ void BetweenLevelsScreen::Draw(Graphics* g)
         g->SetTintImages(true);
         g->SetColor(Color(255, 255, 255, heroAlpha));
     }
-    const int heroW = FrameWidth(IMAGE_HERO);
-    const int heroH = ImageHeight(IMAGE_HERO);
+    const int heroW = FrameWidthOf(IMAGE_HERO);
+    const int heroH = HeightOf(IMAGE_HERO);
     g->DrawImageFrame(IMAGE_HERO, w / 2 - heroW / 2 - heroW, h / 2 - heroH + 20, heroFrame[0]);
     g->DrawImageFrame(IMAGE_HERO, w / 2 - heroW / 2, h / 2 - heroH + 17, heroFrame[1]);
     g->DrawImageFrame(IMAGE_HERO, w / 2 - heroW / 2 + heroW, h / 2 - heroH + 20, heroFrame[2]);
@@ -249,7 +234,7 @@ void BetweenLevelsScreen::Draw(Graphics* g)
             g->SetColor(gColorWhite);
         }
 
-        const int markerW = FrameWidth(IMAGE_PROGRESS);
+        const int markerW = FrameWidthOf(IMAGE_PROGRESS);
         for (int i = 0; i < DrawnMarkerCount(); ++i) {
             const int mx = markerRowX + i * (markerW + kMarkerGap);
             g->DrawImageFrame(IMAGE_PROGRESS, mx, kMarkerY, i);
@@ -264,22 +249,22 @@ void BetweenLevelsScreen::Draw(Graphics* g)
 
 bool BetweenLevelsScreen::OverMenuButton(int mx, int my) const
 {
-    return mx > 0 && mx < FrameWidth(IMAGE_BUTTON_MENU) && my > kButtonY &&
-           my < kButtonY + ImageHeight(IMAGE_BUTTON_MENU);
+    return mx > 0 && mx < FrameWidthOf(IMAGE_BUTTON_MENU) && my > kButtonY &&
+           my < kButtonY + HeightOf(IMAGE_BUTTON_MENU);
 }
 
 bool BetweenLevelsScreen::OverPlayButton(int mx, int my) const
 {
-    return mx > kPlayButtonX && mx < kPlayButtonX + FrameWidth(IMAGE_BUTTON_PLAY_STORY) && my > kButtonY &&
-           my < kButtonY + ImageHeight(IMAGE_BUTTON_PLAY_STORY);
+    return mx > kPlayButtonX && mx < kPlayButtonX + FrameWidthOf(IMAGE_BUTTON_PLAY_STORY) && my > kButtonY &&
+           my < kButtonY + HeightOf(IMAGE_BUTTON_PLAY_STORY);
 }
 
 int BetweenLevelsScreen::MarkerAt(int mx, int my) const
 {
-    const int markerW = FrameWidth(IMAGE_PROGRESS);
+    const int markerW = FrameWidthOf(IMAGE_PROGRESS);
     for (int i = 0; i < DrawnMarkerCount(); ++i) {
         const int left = markerRowX + i * (markerW + kMarkerGap);
-        if (mx > left && mx < left + markerW && my > kMarkerY && my < kMarkerY + ImageHeight(IMAGE_PROGRESS))
+        if (mx > left && mx < left + markerW && my > kMarkerY && my < kMarkerY + HeightOf(IMAGE_PROGRESS))
             return i;
     }
     return -1;
@@ -300,12 +285,12 @@ void BetweenLevelsScreen::MarkerTooltip(int marker, std::string& first, std::str
     }
     const bool miniGame = titleId.find("MINIGAME") != std::string::npos;
     if (marker == currentMarker) {
-        first = miniGame ? title : ReplaceFirst(text("TOOLTIP_CURRENT_LEVEL"), "[LEVEL]", title);
+        first = miniGame ? title : ReplaceFirstMarker(text("TOOLTIP_CURRENT_LEVEL"), "[LEVEL]", title);
         return;
     }
-    first = miniGame ? title : ReplaceFirst(text("TOOLTIP_COMPLETE_LEVEL_1"), "[LEVEL]", title);
+    first = miniGame ? title : ReplaceFirstMarker(text("TOOLTIP_COMPLETE_LEVEL_1"), "[LEVEL]", title);
     const int score = marker < static_cast<int>(app->levelScores.size()) ? app->levelScores[marker] : 0;
-    second = ReplaceFirst(text("TOOLTIP_COMPLETE_LEVEL_2"), "[SCORE]", FormatString("%d", score));
+    second = ReplaceFirstMarker(text("TOOLTIP_COMPLETE_LEVEL_2"), "[SCORE]", FormatString("%d", score));
 }
 
 void BetweenLevelsScreen::UpdateTooltip(int mx, int my)
@@ -316,7 +301,7 @@ void BetweenLevelsScreen::UpdateTooltip(int mx, int my)
     if (marker < 0)
         return;
     MarkerTooltip(marker, tooltipFirst, tooltipSecond);
-    tooltipX = markerRowX + marker * (FrameWidth(IMAGE_PROGRESS) + kMarkerGap) + 20;
+    tooltipX = markerRowX + marker * (FrameWidthOf(IMAGE_PROGRESS) + kMarkerGap) + 20;
     tooltipY = marker < currentMarker ? 410 : 430;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/ImageFont.h"
 #include "framework/MusicInterface.h"
 #include "framework/WidgetManager.h"
+#include "services/ImageSizes.h"
 
 namespace Sexy {
 
@@ -20,10 +21,6 @@ constexpr int kTextMargin = 20;
 constexpr int kMenuSong = 2;
 constexpr int kLevelSong = 0;
 const char* const kStoryTextIds[] = {"STR_STORY1", "STR_STORY2", "STR_STORY3"};
-
-int FrameWidth(const Image* image) { return image != nullptr ? image->GetFrameWidth() : 0; }
-
-int ImageHeight(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
 
 } // namespace
 
@@ -99,15 +96,15 @@ void StoryLineScreen::Update()
 
 bool StoryLineScreen::OverNext() const
 {
-    return mouseX > kNextButtonX && mouseX < kNextButtonX + FrameWidth(IMAGE_BUTTON_PLAY_STORY) && mouseY > kButtonY &&
-           mouseY < kButtonY + ImageHeight(IMAGE_BUTTON_PLAY_STORY);
+    return mouseX > kNextButtonX && mouseX < kNextButtonX + FrameWidthOf(IMAGE_BUTTON_PLAY_STORY) &&
+           mouseY > kButtonY && mouseY < kButtonY + HeightOf(IMAGE_BUTTON_PLAY_STORY);
 }
 
 bool StoryLineScreen::OverLeft() const
 {
     // The back button's picture is as wide as the next button's, whose width it is tested with.
     const Image* sizing = page == kHowToPlayPage ? IMAGE_BUTTON_MENU : IMAGE_BUTTON_PLAY_STORY;
-    return mouseX > 0 && mouseX < FrameWidth(sizing) && mouseY > kButtonY && mouseY < kButtonY + ImageHeight(sizing);
+    return mouseX > 0 && mouseX < FrameWidthOf(sizing) && mouseY > kButtonY && mouseY < kButtonY + HeightOf(sizing);
 }
 
 void StoryLineScreen::Draw(Graphics* g)

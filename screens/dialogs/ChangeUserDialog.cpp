@@ -29,8 +29,9 @@ constexpr int kOkWidth = 115;
 constexpr int kOkGap = 10;
 constexpr int kAddRow = 0;
 
-// After the row that adds a profile, in byte order.
-int SortedRow(const ListWidget& list, const std::string& name)
+} // namespace
+
+int ChangeUserDialog::SortedRow(const ListWidget& list, const std::string& name)
 {
     int row = kAddRow + 1;
     while (row < list.GetRowCount() && list.GetRowText(row) <= name)
@@ -38,20 +39,16 @@ int SortedRow(const ListWidget& list, const std::string& name)
     return row;
 }
 
-} // namespace
-
 ChangeUserDialog::ChangeUserDialog(const std::string& headerText, const std::string& linesText)
     : Dialog(IMAGE_DIALOG_BOX, IMAGE_DIALOG_BUTTON, DIALOG_CHANGE_USER, true, headerText, linesText, "", BUTTONS_YES_NO)
 {
     GameApp& app = *gApplication;
-    ApplyGameDialogLook(*this, app);
-    contentInsets = Insets{23, 20, 23, 20};
-    spaceAfterHeader = 10;
+    ApplyGameDialogLook(*this, Insets{23, 20, 23, 20}, 10);
     SetColor(COLOR_BUTTON_TEXT, Color(255, 255, 0));
     yesButton->label = app.textTable["STR_RENAME_NAME_USER"];
     noButton->label = app.textTable["STR_DELETE_USER"];
     okButton = std::make_unique<DialogButton>(kOkButtonId, this);
-    StyleDialogButton(*okButton, app, app.textTable["STR_OK"]);
+    StyleDialogButton(*okButton, app.textTable["STR_OK"]);
 }
 
 ChangeUserDialog::~ChangeUserDialog()

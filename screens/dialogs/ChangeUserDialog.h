@@ -27,6 +27,10 @@ public:
     void OnKeyDown(int key) override;
     void OnListItemClicked(int listId, int row, int clickCount) override;
 
+    // Where a new name goes: after the row that adds a profile, in byte order, so that a name
+    // sorting before that row's text never takes its place.
+    static int SortedRow(const ListWidget& list, const std::string& name);
+
     // OK and Esc: the selected profile becomes the player, or with none the name entry opens.
     void ConfirmSelection();
 

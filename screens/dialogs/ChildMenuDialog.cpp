@@ -17,13 +17,13 @@ ChildMenuDialog::ChildMenuDialog(const std::string& headerText, const std::strin
       menuId(dialogId)
 {
     exitButton = std::make_unique<DialogButton>(EXIT_BUTTON_ID, this);
-    StyleDialogButton(*exitButton, app, app.textTable["STR_EXIT_TO_MAIN_MENU"]);
+    StyleDialogButton(*exitButton, app.textTable["STR_EXIT_TO_MAIN_MENU"]);
     if (menuId == DIALOG_MINIGAME_MENU) {
         skipMiniGameButton = std::make_unique<DialogButton>(SKIP_MINIGAME_BUTTON_ID, this);
-        StyleDialogButton(*skipMiniGameButton, app, app.textTable["STR_SKIP_MINIGAME"]);
+        StyleDialogButton(*skipMiniGameButton, app.textTable["STR_SKIP_MINIGAME"]);
     } else {
         restartButton = std::make_unique<DialogButton>(RESTART_BUTTON_ID, this);
-        StyleDialogButton(*restartButton, app, app.textTable["STR_RESTART"]);
+        StyleDialogButton(*restartButton, app.textTable["STR_RESTART"]);
     }
 }
 

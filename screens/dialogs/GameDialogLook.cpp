@@ -15,31 +15,31 @@ const Color kYellow(255, 255, 0);
 
 } // namespace
 
-void ApplyGameDialogLook(Dialog& dialog, GameApp& app)
+void ApplyGameDialogLook(Dialog& dialog, const Insets& insets, int spaceAfterHeader)
 {
     Dialog::SetPressSound(SOUND_CLICK1);
-    dialog.SetHeaderFont(app.font24.get());
-    dialog.SetLinesFont(app.font12.get());
-    dialog.SetButtonFont(app.font12.get());
+    dialog.contentInsets = insets;
+    dialog.spaceAfterHeader = spaceAfterHeader;
+    dialog.SetHeaderFont(gApplication->font24.get());
+    dialog.SetLinesFont(gApplication->font12.get());
+    dialog.SetButtonFont(gApplication->font12.get());
     dialog.SetColor(Dialog::COLOR_HEADER, kYellow);
     dialog.SetColor(Dialog::COLOR_LINES, kYellow);
 }
 
-void StyleDialogButton(DialogButton& button, GameApp& app, const std::string& label)
+std::string GameText(const std::string& id)
+{
+    const auto found = gApplication->textTable.find(id);
+    return found != gApplication->textTable.end() ? found->second : std::string();
+}
+
+void StyleDialogButton(DialogButton& button, const std::string& label)
 {
     button.label = label;
-    button.font = app.font12.get();
+    button.font = gApplication->font12.get();
     button.SetColor(kYellow);
     if (const Image* image = IMAGE_DIALOG_BUTTON)
         button.SetImages(image, image->GetFrameRect(0), image->GetFrameRect(1), image->GetFrameRect(2));
-}
-
-std::string ReplaceFirstPlaceholder(std::string text, const std::string& placeholder, const std::string& value)
-{
-    const std::size_t at = text.find(placeholder);
-    if (at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
 }
 
 } // namespace Sexy

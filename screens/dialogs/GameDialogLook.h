@@ -1,21 +1,23 @@
 #pragma once
 
+#include "framework/Geometry.h"
+
 #include <string>
 
 namespace Sexy {
 
 class Dialog;
 class DialogButton;
-class GameApp;
 
-// The look every game dialog shares: the header in the big font, lines and labels in the small
-// one, yellow texts, the dialog button's three pictures and the click of every press.
-void ApplyGameDialogLook(Dialog& dialog, GameApp& app);
+// What every game dialog shares: header in the large font, lines and buttons in the small one,
+// header and lines in yellow, the given insets and space below the header, the dialog button's
+// three pictures and the click of every press.
+void ApplyGameDialogLook(Dialog& dialog, const Insets& insets, int spaceAfterHeader);
+
+// The text of `id` from the application's text table; empty when it has none.
+std::string GameText(const std::string& id);
 
 // A button a dialog adds of its own, looking like the dialog's own ones.
-void StyleDialogButton(DialogButton& button, GameApp& app, const std::string& label);
-
-// The first placeholder replaced; a text without it stays as it is.
-std::string ReplaceFirstPlaceholder(std::string text, const std::string& placeholder, const std::string& value);
+void StyleDialogButton(DialogButton& button, const std::string& label);
 
 } // namespace Sexy

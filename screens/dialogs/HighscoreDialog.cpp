@@ -50,10 +50,8 @@ HighscoreDialog::HighscoreDialog(const std::string& headerText, const std::strin
     GameApp& app = *gApplication;
     online = app.publisherEdition && app.scoreServiceAvailable ? 1 : 0;
     listTop = online ? 95 : 65;
-    contentInsets = online ? Insets{23, 50, 23, 10} : Insets{23, 20, 23, 10};
     tab = online ? 1 : 0;
-    spaceAfterHeader = 0;
-    ApplyGameDialogLook(*this, app);
+    ApplyGameDialogLook(*this, online ? Insets{23, 50, 23, 10} : Insets{23, 20, 23, 10}, 0);
     SetColor(COLOR_BUTTON_TEXT, kYellow);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/ImageFont.h"
 #include "framework/ListWidget.h"
 #include "framework/WidgetManager.h"
+#include "screens/dialogs/ChangeUserDialog.h"
 #include "screens/dialogs/DialogIds.h"
 #include "screens/dialogs/EditWidgetQuindar.h"
 #include "screens/dialogs/GameDialogLook.h"
@@ -23,15 +24,6 @@ constexpr int kFieldWidth = 210;
 constexpr int kFieldHeight = 52;
 constexpr std::u32string_view kRefusedChars = U"!\"#$%&'*+./:<>?@[\\]^{|}";
 
-// The profile list's row where a new name goes: after the "add" row, in byte order.
-int SortedRow(const ListWidget& list, const std::string& name)
-{
-    int row = 1;
-    while (row < list.GetRowCount() && list.GetRowText(row) <= name)
-        ++row;
-    return row;
-}
-
 } // namespace
 
 InputNameDialog::InputNameDialog(const std::string& headerText, const std::string& linesText, bool allowCancel,
@@ -41,9 +33,7 @@ InputNameDialog::InputNameDialog(const std::string& headerText, const std::strin
       userIndex(renamedRow), cancelAllowed(allowCancel ? 1 : 0)
 {
     GameApp& app = *gApplication;
-    ApplyGameDialogLook(*this, app);
-    contentInsets = Insets{23, 20, 23, 20};
-    spaceAfterHeader = 10;
+    ApplyGameDialogLook(*this, Insets{23, 20, 23, 20}, 10);
     SetColor(COLOR_BUTTON_TEXT, Color(0, 255, 232));
     yesButton->label = app.textTable["STR_OK"];
     if (noButton != nullptr)
@@ -173,7 +163,7 @@ void InputNameDialog::ConfirmName()
             return;
         }
         app.userSlots[name] = app.nextUserSlot++;
-        list->InsertRow(SortedRow(*list, name), name);
+        list->InsertRow(ChangeUserDialog::SortedRow(*list, name), name);
         app.SaveUsers();
     } else {
         // A profile of that name already on file keeps its slot, and with it its saved game.

@@ -9,6 +9,7 @@
 #include "framework/Slider.h"
 #include "framework/WidgetManager.h"
 #include "screens/dialogs/GameDialogLook.h"
+#include "services/ImageSizes.h"
 
 namespace Sexy {
 
@@ -23,10 +24,6 @@ constexpr int kCheckboxLabelDrop = 25;
 // The labels stand just above their sliders, clear of the track.
 constexpr int kSliderLabelLift = 3;
 
-int ImageWidth(const Image* image) { return image != nullptr ? image->GetWidth() : 0; }
-
-int ImageHeight(const Image* image) { return image != nullptr ? image->GetHeight() : 0; }
-
 } // namespace
 
 SettingsDialog::SettingsDialog(int dialogId, bool modal, const std::string& headerText, const std::string& linesText,
@@ -34,9 +31,7 @@ SettingsDialog::SettingsDialog(int dialogId, bool modal, const std::string& head
     : Dialog(IMAGE_DIALOG_BOX, IMAGE_DIALOG_BUTTON, dialogId, modal, headerText, linesText, footerText, BUTTONS_FOOTER),
       app(*gApplication)
 {
-    ApplyGameDialogLook(*this, app);
-    contentInsets = Insets{23, 20, 23, 20};
-    spaceAfterHeader = 30;
+    ApplyGameDialogLook(*this, Insets{23, 20, 23, 20}, 30);
 
     musicSlider = std::make_unique<Slider>(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, MUSIC_SLIDER_ID, this);
     soundSlider = std::make_unique<Slider>(IMAGE_SLIDER_TRACK, IMAGE_SLIDER_THUMB, SOUND_SLIDER_ID, this);
@@ -44,9 +39,9 @@ SettingsDialog::SettingsDialog(int dialogId, bool modal, const std::string& head
     soundSlider->SetValue(app.GetEffectsLevel());
 
     const Image* box = IMAGE_CHECKBOX;
-    const int half = ImageWidth(box) / 2;
-    const Rect unchecked(0, 0, half, ImageHeight(box));
-    const Rect checked(half, 0, half, ImageHeight(box));
+    const int half = WidthOf(box) / 2;
+    const Rect unchecked(0, 0, half, HeightOf(box));
+    const Rect checked(half, 0, half, HeightOf(box));
     const auto makeBox = [&](int id, bool state) {
         auto checkbox = std::make_unique<Checkbox>(id, this);
         checkbox->SetImages(box, unchecked, checked);
@@ -85,13 +80,13 @@ void SettingsDialog::SetBounds(int left, int top, int w, int h)
 {
     Dialog::SetBounds(left, top, w, h);
     const int sliderWidth = w - contentInsets.left - contentInsets.right;
-    const int sliderHeight = ImageHeight(IMAGE_SLIDER_THUMB);
+    const int sliderHeight = HeightOf(IMAGE_SLIDER_THUMB);
     const int sliderX = left + contentInsets.left;
     musicSlider->SetBounds(sliderX, top + kFirstSliderTop, sliderWidth, sliderHeight);
     soundSlider->SetBounds(sliderX, musicSlider->y + sliderHeight + kSliderGap, sliderWidth, sliderHeight);
 
-    const int boxWidth = ImageWidth(IMAGE_CHECKBOX) / 2;
-    const int boxHeight = ImageHeight(IMAGE_CHECKBOX);
+    const int boxWidth = WidthOf(IMAGE_CHECKBOX) / 2;
+    const int boxHeight = HeightOf(IMAGE_CHECKBOX);
     int boxY = soundSlider->y + sliderHeight;
     for (Checkbox* box :
          {use3DCheckbox.get(), fullScreenCheckbox.get(), showHelpCheckbox.get(), showTooltipsCheckbox.get()}) {

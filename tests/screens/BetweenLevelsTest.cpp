@@ -1,4 +1,5 @@
 #include "MenuRun.h"
+#include "app/TextMarkers.h"
 
 #include "app/ResourceIds.h"
 #include "framework/Image.h"
@@ -70,8 +71,7 @@ TEST_F(BetweenLevelsRun, AMiddleLevelCentresTheRowOnTheCurrentMarker)
     const int w = IMAGE_PROGRESS->GetFrameWidth();
     EXPECT_EQ(screen->markerRowX, static_cast<int>(400 - w / 2.0 - (w + 4) * 9 * 0.5));
     driver->MouseMove(MarkerX(*screen, 8), 470);
-    EXPECT_EQ(screen->tooltipFirst,
-              ReplaceFirstPlaceholder(Text("TOOLTIP_CURRENT_LEVEL"), "[LEVEL]", Text("STR_LEVEL8")));
+    EXPECT_EQ(screen->tooltipFirst, ReplaceFirstMarker(Text("TOOLTIP_CURRENT_LEVEL"), "[LEVEL]", Text("STR_LEVEL8")));
     Steps(2);
     SaveFrame("menus_between_levels_middle");
 }
