@@ -322,7 +322,7 @@ public:
         MENU_EXIT = 5
     };
     void DrawWelcome(Graphics* g);
-    void RunMenuAction(int entry);
+    void RunTitleMenuEntry(int entry);
     // Up and Down on the title menu; the developer's edition has no Help entry.
     void MoveMenuCursor(int step);
     void StartMenuSlideBack();

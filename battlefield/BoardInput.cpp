@@ -39,7 +39,7 @@ void Board::OnKeyUp(int key)
         MoveMenuCursor(1);
     } else if (key == KEYCODE_RETURN && menuCursor != MENU_NONE) {
         app->PlaySound(SOUND_CLICK2);
-        RunMenuAction(menuCursor);
+        RunTitleMenuEntry(menuCursor);
     }
 }
 

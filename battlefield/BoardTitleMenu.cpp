@@ -75,7 +75,7 @@ void Board::DrawTitleMenu(Graphics* g)
             if (clickPending) {
                 clickPending = 0;
                 app->PlaySound(SOUND_CLICK2);
-                RunMenuAction(button->entry);
+                RunTitleMenuEntry(button->entry);
             }
             continue;
         }
@@ -135,7 +135,7 @@ void Board::DrawWelcome(Graphics* g)
     g->SetColor(gColorWhite);
 }
 
-void Board::RunMenuAction(int entry)
+void Board::RunTitleMenuEntry(int entry)
 {
     switch (entry) {
     case MENU_PLAY: {
