@@ -7,6 +7,7 @@
 #include "app/ResourceIds.h"
 #include "framework/Graphics.h"
 #include "framework/MemoryImage.h"
+#include "services/MapCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int kUnreachable = std::numeric_limits<int>::max();
 constexpr int kNoHeroOut = 1000;
-constexpr int kCellObstacle = 1;
-constexpr int kCellObject = 6;
-constexpr int kSiteTopRight = 7;
-constexpr int kSiteBottomLeft = 9;
-constexpr int kSiteBottomRight = 10;
 constexpr int kWalkFrames = 19;
 constexpr int kCelsPerDirection = 19;
 
@@ -159,7 +155,7 @@ void Board::UpdateHeroJob(int targetCell)
         if (hero.currentCell < 0) {
             hero.currentCell = hero.homeCell;
             if (hero.homeCell >= 0 && hero.homeCell < static_cast<int>(heroLayer.size()))
-                heroLayer[static_cast<size_t>(hero.homeCell)] = 5;
+                heroLayer[static_cast<size_t>(hero.homeCell)] = LAYER_HERO;
         }
     }
 
@@ -188,7 +184,7 @@ void Board::UpdateHeroJob(int targetCell)
             for (const int cell : {targetCell + 1, targetCell + mapColumns, targetCell - mapColumns,
                                    targetCell + mapColumns + 1, targetCell - 1}) {
                 const int type = CellType(cell);
-                if (cell >= 0 && cell < cellCount && type != kCellObstacle && type != kCellObject &&
+                if (cell >= 0 && cell < cellCount && type != CELL_OBSTACLE && type != CELL_OBJECT &&
                     std::find(taken.begin(), taken.end(), cell) == taken.end()) {
                     destination = cell;
                     break;
@@ -210,7 +206,7 @@ void Board::UpdateHeroes()
     std::fill(heroLayer.begin(), heroLayer.end(), 0);
     const auto mark = [this](int cell) {
         if (cell >= 0 && cell < static_cast<int>(heroLayer.size()))
-            heroLayer[static_cast<size_t>(cell)] = 5;
+            heroLayer[static_cast<size_t>(cell)] = LAYER_HERO;
     };
     const float speedUp = timedBonuses[TIMED_SPEED_UP_HERO].value;
     for (size_t j = 0; j < heroes.size();) {
@@ -255,15 +251,15 @@ void Board::UpdateHeroes()
             int offsetX = halfCell;
             int offsetY = halfCell;
             switch (CellType(cell)) {
-            case kSiteTopRight:
+            case CELL_SITE_TOP_RIGHT:
                 offsetX = cellSize - 1;
                 offsetY = 1;
                 break;
-            case kSiteBottomLeft:
+            case CELL_SITE_BOTTOM_LEFT:
                 offsetX = 1;
                 offsetY = cellSize - 1;
                 break;
-            case kSiteBottomRight:
+            case CELL_SITE_BOTTOM_RIGHT:
                 offsetX = cellSize - 1;
                 offsetY = cellSize - 1;
                 break;
@@ -304,7 +300,7 @@ void Board::HeroArrives(size_t heroIndex)
     Hero& hero = heroes[heroIndex];
     hero.currentCell = hero.path.back();
     if (hero.currentCell >= 0 && hero.currentCell < static_cast<int>(heroLayer.size()))
-        heroLayer[static_cast<size_t>(hero.currentCell)] = 5;
+        heroLayer[static_cast<size_t>(hero.currentCell)] = LAYER_HERO;
     hero.segment = 0;
     hero.walk.straightDistance = 1.0f;
     hero.walk.straightLength = 0;

@@ -10,6 +10,7 @@
 #include "framework/Image.h"
 #include "framework/Random.h"
 #include "services/ParticleEmitter.h"
+#include "services/MapCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ namespace Sexy {
 namespace {
 
 constexpr int kGunShot = 6;
-constexpr int kCellObject = 6;
 constexpr float kFlyingHeight = 30.0f;
 constexpr float kShotSpeedWithoutTower = 10.0f;
 constexpr int kChainLength = 5;
@@ -72,7 +72,7 @@ void Board::FireTowers()
         for (size_t m = 0; m < monsterCount; ++m) {
             const Monster& monster = monsters[m];
             const MonsterPosition& position = monsterPositions[m];
-            if (monster.roadIndex < 0 || CellType(position.cell) == kCellObject)
+            if (monster.roadIndex < 0 || CellType(position.cell) == CELL_OBJECT)
                 continue;
             const bool flying = FliesForTowers(monster);
             const bool aims = tower.kind == TOWER_SIMPLE || tower.kind == TOWER_BRAKE ||
@@ -173,7 +173,7 @@ void Board::UpdateProjectiles()
         const int layer = static_cast<int>(shot.walk.posX) / cellSize +
                           (static_cast<int>(shot.walk.posY) / cellSize + 3) * mapColumns;
         if (layer > 0 && layer < cellCount) {
-            projectileLayer[static_cast<size_t>(layer)] = 4;
+            projectileLayer[static_cast<size_t>(layer)] = LAYER_PROJECTILE;
             shot.layerCell = layer;
         }
         float speed = kShotSpeedWithoutTower;

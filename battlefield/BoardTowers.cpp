@@ -8,6 +8,7 @@
 #include "battlefield/TowerRows.h"
 #include "framework/Graphics.h"
 #include "framework/Image.h"
+#include "services/MapCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int32_t kMoneyCap = 100000;
 constexpr int kMaxTowerLevels = 5;
-constexpr int kCellFree = 0;
-constexpr int kSiteTopLeft = 2;
-constexpr int kSiteTopRight = 7;
-constexpr int kSiteBottomLeft = 9;
-constexpr int kSiteBottomRight = 10;
 
 // The application keeps ten pictures per kind: the five levels, then their construction strips.
 Image* TowerImage(const GameApp& app, int kind, int level, bool construction)
@@ -155,7 +151,7 @@ void Board::DrawPlacementPreview(Graphics* g)
             g->SetColor(Color(0, 0, 0, 128));
             g->DrawRect(x, y, cellSize, cellSize);
             const int index = x / cellSize + (y / cellSize) * mapColumns;
-            const bool free = index > 0 && index < cellCount && CellType(index) == kCellFree;
+            const bool free = index > 0 && index < cellCount && CellType(index) == CELL_FREE;
             allowed = allowed && free;
             g->SetColor(free ? Color(0, 255, 0, 128) : Color(255, 0, 0, 128));
             g->FillRect(x, y, cellSize, cellSize);
@@ -175,7 +171,7 @@ void Board::DrawPlacementPreview(Graphics* g)
             OfferHint(hint.hint, hint.textId);
             std::vector<int32_t>& cells = app->levelMap.cellTypes;
             const int topLeft = x0 / cellSize + (y0 / cellSize) * mapColumns;
-            cells[static_cast<size_t>(topLeft)] = kSiteTopLeft;
+            cells[static_cast<size_t>(topLeft)] = CELL_SITE_TOP_LEFT;
             Tower tower;
             tower.kind = kind;
             tower.cell = topLeft;
@@ -184,8 +180,9 @@ void Board::DrawPlacementPreview(Graphics* g)
             IssueHeroJob(topLeft, 2, 0, 0);
             sounds.Play(BoardSound::BUILD_BEGIN);
             // A site hanging over the right edge takes the first cells of the next rows.
-            for (const auto& [offset, code] : {std::pair{mapColumns, kSiteBottomLeft}, std::pair{1, kSiteTopRight},
-                                               std::pair{mapColumns + 1, kSiteBottomRight}}) {
+            for (const auto& [offset, code] :
+                 {std::pair{mapColumns, CELL_SITE_BOTTOM_LEFT}, std::pair{1, CELL_SITE_TOP_RIGHT},
+                  std::pair{mapColumns + 1, CELL_SITE_BOTTOM_RIGHT}}) {
                 const int cell = topLeft + offset;
                 if (cell < cellCount)
                     cells[static_cast<size_t>(cell)] = code;
@@ -339,7 +336,7 @@ void Board::EraseTower(int towerIndex)
     std::vector<int32_t>& cells = app->levelMap.cellTypes;
     for (const int site : {cell, cell + 1, cell + mapColumns, cell + mapColumns + 1})
         if (site >= 0 && site < static_cast<int>(cells.size()))
-            cells[static_cast<size_t>(site)] = kCellFree;
+            cells[static_cast<size_t>(site)] = CELL_FREE;
     towers.erase(towers.begin() + towerIndex);
     for (int* index : {&selectedTowerIndex, &hoveredTowerIndex}) {
         if (*index == towerIndex)
