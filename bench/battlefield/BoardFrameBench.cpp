@@ -89,8 +89,11 @@ void BoardUpdateAndDraw(benchmark::State& state)
         board.Draw(&g);
         benchmark::DoNotOptimize(frame.GetBits());
         if (board.monsters.size() < count) {
+            // Each monster that reached the village took a villager, whose angel would rise over
+            // many frames: with monsters arriving all the time, the angels would outnumber them.
             state.PauseTiming();
             board.health = 1000000;
+            board.angels.clear();
             game.Fill(count);
             state.ResumeTiming();
         }
