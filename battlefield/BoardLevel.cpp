@@ -233,13 +233,19 @@ bool Board::FindPath(int heroIndex, int startCell, int targetCell, bool blockTow
 bool Board::FindVillagerPath(Girl& girl, int startCell, int targetCell)
 {
     const int cellCount = static_cast<int>(app->levelMap.cellTypes.size());
-    if (mapColumns <= 0 || mapColumns > kPathGridColumns || mapRows > kPathGridRows || startCell < 0 ||
+    if (mapColumns <= 0 || mapColumns >= kPathGridColumns || mapRows >= kPathGridRows || startCell < 0 ||
         targetCell < 0 || startCell >= cellCount || targetCell >= cellCount) {
         girl.path.clear();
         return false;
     }
-    for (int column = 0; column < mapColumns; ++column) {
-        for (int row = 0; row < mapRows; ++row) {
+    // The grid's column and row past the map are blocked, or a girl would walk off the map round
+    // whatever stands in her way.
+    for (int column = 0; column <= mapColumns; ++column) {
+        for (int row = 0; row <= mapRows; ++row) {
+            if (column == mapColumns || row == mapRows) {
+                pathGrid.walkability[PathGrid::WalkIndex(column, row)] = 1;
+                continue;
+            }
             const int cell = column + row * mapColumns;
             const int type = CellType(cell);
             const bool blocked = BlocksGirls(type);

@@ -34,9 +34,24 @@ TEST_F(BoardRun, ARunningLevelIsDrawnWithItsMonstersOnTheRoad)
         }
         EXPECT_GT(changed, sprite.width * sprite.height / 8) << "monster " << i << " is drawn over the road";
     }
-    // Away from the monsters the level's own picture shows.
-    const Color corner = frame.GetPixel(400, 300);
-    EXPECT_EQ(corner.a, 255);
+    // Away from the monsters and the HUD the level's own picture shows: on a coarse grid of
+    // points, nearly all are the background's pixels.
+    int points = 0;
+    int same = 0;
+    for (int y = 60; y < 520; y += 20) {
+        for (int x = 10; x < 790; x += 20) {
+            bool onMonster = false;
+            for (size_t i = 0; i < board->monsterPositions.size(); ++i)
+                onMonster = onMonster || board->GetMonsterSpriteRect(static_cast<int>(i)).Contains(x, y);
+            if (onMonster)
+                continue;
+            ++points;
+            const Color drawn = frame.GetPixel(x, y);
+            const Color ground = background->GetPixel(x, y);
+            same += drawn.r == ground.r && drawn.g == ground.g && drawn.b == ground.b ? 1 : 0;
+        }
+    }
+    EXPECT_GT(same, points * 3 / 4) << same << " of " << points;
 }
 
 TEST_F(BoardRun, TheIntroDimsTheLevelAndShowsItsTitle)
@@ -52,4 +67,20 @@ TEST_F(BoardRun, TheIntroDimsTheLevelAndShowsItsTitle)
             red += c.r > 180 && c.g < 80 && c.b < 80 ? 1 : 0;
         }
     EXPECT_GT(red, 50) << "the level title in red";
+
+    // Above the title the level shows through black at alpha 100.
+    const MemoryImage* background = app->levelMap.background.get();
+    ASSERT_NE(background, nullptr);
+    int checked = 0;
+    for (int y = 80; y < 200; y += 10) {
+        for (int x = 40; x < 760; x += 40) {
+            const Color drawn = frame.GetPixel(x, y);
+            const Color ground = background->GetPixel(x, y);
+            if (std::abs(drawn.r - ground.r * 155 / 255) > 2 || std::abs(drawn.g - ground.g * 155 / 255) > 2 ||
+                std::abs(drawn.b - ground.b * 155 / 255) > 2)
+                continue;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 12 * 18 * 3 / 4) << "most of the level is dimmed by a black of alpha 100";
 }

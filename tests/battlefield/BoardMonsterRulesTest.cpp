@@ -18,11 +18,24 @@ TEST_F(BoardRun, TheBoardFollowsTheLogosWithItsMenuOnTheFirstLevelsMap)
     EXPECT_EQ(board->health, board->levels[0].startHealth);
     EXPECT_FALSE(app->levelMap.roadPath.empty()) << "the first level's map is loaded with the tables";
     EXPECT_TRUE(std::all_of(app->firstTimeHints.begin(), app->firstTimeHints.end(), [](uint8_t f) { return f == 1; }));
+}
 
-    // The menu's update runs no level steps.
+TEST_F(BoardRun, TheMenuShownOverARunningLevelRunsNoLevelStep)
+{
+    StartLevel(1);
+    RunToFirstWave();
+    driver->Step(20, false);
+    board->SetInGame(false);
+    const Monster first = board->monsters[0];
+    const size_t count = board->monsters.size();
+    const int released = board->releasedMonsterCount;
+    const uint32_t check = board->villagerCheckTick;
     driver->Step(100, false);
-    EXPECT_TRUE(board->monsters.empty());
-    EXPECT_EQ(board->roadPreviewIndex, 0);
+    EXPECT_EQ(board->monsters.size(), count);
+    EXPECT_EQ(board->monsters[0].walk.posX, first.walk.posX);
+    EXPECT_EQ(board->monsters[0].walk.posY, first.walk.posY);
+    EXPECT_EQ(board->releasedMonsterCount, released);
+    EXPECT_EQ(board->villagerCheckTick, check);
 }
 
 TEST_F(BoardRun, FastMonstersOfAWaveGrowAndUnusableTypesAreRefused)
@@ -199,4 +212,112 @@ TEST_F(BoardRun, MonstersAndShotsStandStillWhileTimeStandsAndGoOnWhenItEnds)
     driver->Step(2, false);
     EXPECT_NE(board->monsters[0].walk.curveT, monster.walk.curveT);
     EXPECT_TRUE(board->projectiles.empty() || board->projectiles[0].walk.posY != shot.walk.posY);
+}
+
+namespace {
+
+// The name of the first usable monster type that flies (or walks).
+std::string TypeName(const GameApp& app, bool flying)
+{
+    for (const auto& [name, type] : app.monsterTypes)
+        if ((type->flying != 0) == flying && type->life > 0 && type->startLife > 0)
+            return name;
+    return {};
+}
+
+} // namespace
+
+TEST_F(BoardRun, TheBarometerShowsTheWavesGroundShareWithItsNamedCases)
+{
+    StartLevel(1);
+    const std::string walker = TypeName(*app, false);
+    const std::string flyer = TypeName(*app, true);
+    ASSERT_FALSE(walker.empty());
+    ASSERT_FALSE(flyer.empty());
+    board->currentWaveIndex = 0;
+    MonsterPack& pack = board->monsterPacks.at(board->GetLevelWaves()[0]);
+    pack.money = 120;
+
+    struct Case {
+        const char* name;
+        int ground;
+        int air;
+        int mix;
+        int share;
+        int rest;
+    };
+    const Case cases[] = {
+        {"only walkers", 5, 0, 10, 24, 0},
+        {"only flyers", 0, 7, 0, 17, 1},
+        {"half and half", 6, 6, 5, 10, 0},
+        {"one flyer among many walkers", 99, 1, 9, 1, 20},
+        {"one walker among many flyers", 1, 19, 1, 6, 0},
+        {"no monster at all", 0, 0, 0, 0, 120},
+    };
+    for (const Case& c : cases) {
+        pack.entries.clear();
+        if (c.ground > 0)
+            pack.entries.push_back({c.ground, walker});
+        if (c.air > 0)
+            pack.entries.push_back({c.air, flyer});
+        EXPECT_EQ(board->ComputeWaveMix(), c.mix) << c.name;
+        EXPECT_EQ(board->waveKillBonus, c.share) << c.name;
+        EXPECT_EQ(board->waveKillBonusRest, c.rest) << c.name;
+    }
+}
+
+TEST_F(BoardRun, AWaveEndPaysTheRestOfItsMoneyScoresAnUnhurtVillageAndCapsTheMoney)
+{
+    StartLevel(1);
+    RunToFirstWave();
+    ASSERT_GE(board->GetWaveCount(), 3);
+    const int bonus = app->scoreValues[0];
+    ASSERT_GT(bonus, 0);
+
+    board->money = 1000;
+    board->waveKillBonusRest = 7;
+    board->villageHitThisWave = 0;
+    int score = board->score;
+    ASSERT_TRUE(board->CheckWaveEnd());
+    EXPECT_EQ(board->money, 1007);
+    EXPECT_EQ(board->score, score + bonus) << "the village came through unhurt";
+    EXPECT_EQ(board->currentWaveIndex, 1);
+
+    board->money = 99990;
+    board->waveKillBonusRest = 50;
+    board->villageHitThisWave = 1;
+    score = board->score;
+    ASSERT_TRUE(board->CheckWaveEnd());
+    EXPECT_EQ(board->money, 100000) << "money never passes 100000";
+    EXPECT_EQ(board->score, score) << "a hurt village earns nothing";
+    EXPECT_EQ(board->villageHitThisWave, 0) << "the next wave starts unhurt";
+
+    // A kill pays its reward and the wave's share, also up to the cap only.
+    ASSERT_FALSE(board->monsters.empty());
+    board->money = 99999;
+    board->monsters[0].damage = board->monsters[0].life;
+    ASSERT_TRUE(board->ResolveMonsterDeath(0));
+    EXPECT_EQ(board->money, 100000);
+}
+
+TEST_F(BoardRun, AMonsterWaitsWhileAnEarlierOneIsCloserThan25Pixels)
+{
+    StartLevel(1);
+    RunToFirstWave();
+    ASSERT_TRUE(RunUntil([&] { return board->monsters[0].roadIndex >= 3; }, 5000));
+    board->monsters.resize(2);
+    // The first stands held, so that it keeps its place while the second is tested behind it.
+    board->monsters[0].holdTick = board->nowTick;
+    board->WalkMonsters();
+    for (const float gap : {24.0f, 25.0f}) {
+        board->monsters[1] = board->monsters[0];
+        board->monsters[1].holdTick = 0;
+        board->monsters[1].serial = 99;
+        board->monsters[1].walk.posX = board->monsters[0].walk.posX - gap;
+        board->WalkMonsters();
+        if (gap < 25.0f)
+            EXPECT_EQ(board->monsters[1].walk.curveStep, 0.0f) << "held at " << gap << " px";
+        else
+            EXPECT_GT(board->monsters[1].walk.curveStep, 0.0f) << "walks at " << gap << " px";
+    }
 }
