@@ -25,8 +25,6 @@ int RowsToRead(const DataTable& table)
     }
 }
 
-bool IsBadNumber(double value) { return value == DATATABLE_BAD_NUMBER; }
-
 } // namespace
 
 void GameApp::LoadTextTable()
@@ -63,12 +61,8 @@ void GameApp::LoadLogoTable()
     bool badCellReported = false;
     for (int row = 0, rows = RowsToRead(dataTable); row < rows; ++row) {
         LogoEntry entry;
-        const double fadeTime = dataTable.GetData(1, row);
-        const double holdTime = dataTable.GetData(2, row);
-        const bool readable =
-            dataTable.GetString(entry.name, 0, row) >= 0 && !IsBadNumber(fadeTime) && !IsBadNumber(holdTime);
-        entry.fadeTime = readable ? static_cast<int>(fadeTime) : 0;
-        entry.holdTime = readable ? static_cast<int>(holdTime) : 0;
+        const bool readable = dataTable.GetString(entry.name, 0, row) >= 0 &&
+                              dataTable.GetInt(1, row, entry.fadeTime) && dataTable.GetInt(2, row, entry.holdTime);
         if (!readable || entry.fadeTime < 1 || entry.fadeTime >= kLogoTimeLimit || entry.holdTime >= kLogoTimeLimit) {
             if (!badCellReported)
                 ReportStartupFailure("Don't correct format data in file logos.csv.");
@@ -93,11 +87,8 @@ bool GameApp::LoadMonsterTable()
         bool readable = dataTable.GetString(type->name, 0, row) >= 0 &&
                         dataTable.GetString(type->imageName, 1, row) >= 0 && dataTable.GetString(flying, 5, row) >= 0;
         int numbers[10] = {};
-        for (const int column : {2, 3, 4, 6, 7, 8, 9}) {
-            const double value = dataTable.GetData(column, row);
-            readable = readable && !IsBadNumber(value);
-            numbers[column] = readable ? static_cast<int>(value) : 0;
-        }
+        for (const int column : {2, 3, 4, 6, 7, 8, 9})
+            readable = readable && dataTable.GetInt(column, row, numbers[column]);
         // Life divides the damage share of every monster: a type without life cannot be played.
         if (!readable || numbers[3] <= 0) {
             if (!badCellReported)

@@ -1,10 +1,12 @@
 #include "app/GameApp.h"
 #include "framework/CommandLine.h"
+#include "services/VersionFile.h"
 
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    Sexy::SetVersionTextReader([] { return Sexy::ReadVersionText(); });
     Sexy::SetCommandLine(argc, argv);
     auto app = std::make_unique<Sexy::GameApp>();
     app->InitApp();

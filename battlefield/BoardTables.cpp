@@ -6,9 +6,11 @@
 #include "app/GameApp.h"
 #include "battlefield/TowerRows.h"
 #include "framework/FormatString.h"
-#include "services/TruncateToInt.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <limits>
 #include <stdexcept>
 
 namespace Sexy {
@@ -29,18 +31,16 @@ public:
 
     int Int(int column)
     {
-        const double value = table.GetData(column, row);
-        if (value == DATATABLE_BAD_NUMBER) {
+        int value = 0;
+        if (!table.GetInt(column, row, value))
             bad = true;
-            return 0;
-        }
-        return TruncateToInt(value);
+        return value;
     }
 
     float Float(int column)
     {
         const double value = table.GetData(column, row);
-        if (value == DATATABLE_BAD_NUMBER) {
+        if (value == DATATABLE_BAD_NUMBER || std::fabs(value) > std::numeric_limits<float>::max()) {
             bad = true;
             return 0;
         }
@@ -82,13 +82,14 @@ std::vector<std::string> SplitAtCommas(const std::string& text)
     }
 }
 
-// "count,type,count,type..."; a trailing count without its type is dropped.
-std::vector<PackEntry> ParsePackEntries(std::string text)
+// "count,type,count,type..."; a trailing count without its type is dropped. A count no int
+// holds makes the cell bad.
+std::vector<PackEntry> ParsePackEntries(std::string text, bool& bad)
 {
     std::vector<PackEntry> entries;
     for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',')) {
         PackEntry entry;
-        entry.count = std::atoi(text.substr(0, comma).c_str());
+        bad = !ParseTableInt(text.substr(0, comma), entry.count) || bad;
         text.erase(0, comma + 1);
         const size_t next = text.find(',');
         if (next != std::string::npos) {
@@ -122,6 +123,8 @@ void DestroyPackSequenceTable(PackSequenceTable& table) { table.clear(); }
 void Board::ReportTableFailure(const std::string& text)
 {
     app->loadFailed = true;
+    // The program ends with exit code 1: whoever started it sees why, not only the log.
+    std::cerr << text << std::endl;
     LogMessage(text, LOG_ERROR, app->log);
     app->ShutDownApp();
 }
@@ -156,12 +159,13 @@ void Board::LoadMonsterPacks()
         RowReader cells(tableReader, row);
         const std::string name = cells.Text(0);
         const int packMoney = cells.Int(1);
-        const std::string list = cells.Text(2);
-        if (cells.Bad()) {
+        bool badCount = false;
+        std::vector<PackEntry> entries = ParsePackEntries(cells.Text(2), badCount);
+        if (cells.Bad() || badCount) {
             ReportTableFailure("Don't correct format data in file packs.csv.");
             continue;
         }
-        monsterPacks[name] = MonsterPack{packMoney, ParsePackEntries(list)};
+        monsterPacks[name] = MonsterPack{packMoney, std::move(entries)};
     }
 }
 
@@ -211,8 +215,14 @@ void Board::LoadLevelTable()
         level.firstGroupDelay = cells.Int(11);
         level.villagerReleaseInterval = cells.Int(12);
         level.shortDelay = cells.Int(13);
-        for (const std::string& wave : SplitAtCommas(cells.Text(14)))
-            level.villagerWaves.push_back(std::atoi(wave.c_str()) - 1);
+        for (const std::string& wave : SplitAtCommas(cells.Text(14))) {
+            // Stored counted from 0, so the lowest int has no place.
+            int number = 0;
+            if (!ParseTableInt(wave, number) || number == std::numeric_limits<int>::min())
+                cells.Reject();
+            else
+                level.villagerWaves.push_back(number - 1);
+        }
         level.healthPerPerson = cells.Int(15);
         level.simpleLevels = cells.Int(16);
         level.groundLevels = cells.Int(17);

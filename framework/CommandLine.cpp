@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <system_error>
@@ -42,33 +41,7 @@ std::string Absolute(const std::string& path)
     return ec ? path : abs.string();
 }
 
-// ProductNumber + "." + VersionNumber from the data folder's "version" file, as the title
-// screen shows it; the game's own defaults when the file gives none.
-std::string ReadVersionText()
-{
-    std::string product = "1.000";
-    std::string version = "00001";
-    std::ifstream in("version");
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        auto trim = [](std::string s) {
-            const auto first = s.find_first_not_of(" \t\r");
-            const auto last = s.find_last_not_of(" \t\r");
-            return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
-        };
-        std::string name = trim(line.substr(0, eq));
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name == "productnumber")
-            product = trim(line.substr(eq + 1));
-        else if (name == "versionnumber")
-            version = trim(line.substr(eq + 1));
-    }
-    return product + "." + version;
-}
+std::string (*gVersionTextReader)() = nullptr;
 
 [[noreturn]] void FailWithUsage(const std::string& program, const std::string& message)
 {
@@ -200,7 +173,10 @@ void SetCommandLine(int argc, char** argv)
     }
 
     if (options.version) {
-        std::cout << program << " " << ReadVersionText() << "\n";
+        std::cout << program;
+        if (gVersionTextReader != nullptr)
+            std::cout << " " << gVersionTextReader();
+        std::cout << "\n";
         std::exit(0);
     }
 
@@ -218,6 +194,8 @@ void SetCommandLine(int argc, char** argv)
     }
     gOptions = std::move(options);
 }
+
+void SetVersionTextReader(std::string (*reader)()) { gVersionTextReader = reader; }
 
 const CommandLineOptions& GetCommandLineOptions() { return gOptions; }
 

@@ -38,6 +38,10 @@ std::string CommandLineUsage(const std::string& program);
 // folder the working folder, installs the fixed clock and keeps the rest for InitApp.
 void SetCommandLine(int argc, char** argv);
 
+// What --version prints after the program's name, read from the data folder; the game installs
+// the reader its title screen uses, so that both show the same. Without one, only the name.
+void SetVersionTextReader(std::string (*reader)());
+
 // What SetCommandLine kept; all defaults before it ran.
 const CommandLineOptions& GetCommandLineOptions();
 // The parsed --script, or null.

@@ -37,6 +37,12 @@ Transform2D Snapped(Transform2D t)
 
 bool IsInteger(double v) { return v == std::floor(v); }
 
+bool IsFinite(const Transform2D& t)
+{
+    return std::isfinite(t.m00) && std::isfinite(t.m01) && std::isfinite(t.m02) && std::isfinite(t.m10) &&
+           std::isfinite(t.m11) && std::isfinite(t.m12);
+}
+
 Rect ImageBounds(const Image& image) { return {0, 0, image.GetWidth(), image.GetHeight()}; }
 
 } // namespace
@@ -237,6 +243,9 @@ void Graphics::DrawPart(const Image& image, const Rect& src, const Transform2D& 
     draw.partToDest = placed ? t : Snapped(t);
     draw.partToDest.Translate(transX, transY);
     const Transform2D& m = draw.partToDest;
+    // No corner of the part can be placed at NaN or infinity.
+    if (!IsFinite(m))
+        return;
 
     Rect bounds;
     if (placed && tileArea == nullptr) {

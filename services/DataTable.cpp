@@ -1,12 +1,13 @@
 #include "services/DataTable.h"
 
 #include "framework/FileUtil.h"
+#include "framework/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace Sexy {
@@ -16,15 +17,11 @@ namespace {
 // Reads the file as text mode on Windows would: a carriage return before a line feed is dropped.
 bool ReadTextFile(const std::string& path, std::string& text)
 {
-    std::ifstream file(ResolvePath(path), std::ios::binary);
-    if (!file)
+    if (ReadRegularFile(ResolvePath(path), text) != RegularFileResult::Ok)
         return false;
-    std::ostringstream raw;
-    raw << file.rdbuf();
-    text = std::move(raw).str();
     std::size_t write = text.find('\r');
     if (write == std::string::npos)
-        return !file.bad();
+        return true;
     const std::size_t size = text.size();
     for (std::size_t read = write; read < size; ++read) {
         if (text[read] == '\r' && read + 1 < size && text[read + 1] == '\n')
@@ -32,7 +29,7 @@ bool ReadTextFile(const std::string& path, std::string& text)
         text[write++] = text[read];
     }
     text.resize(write);
-    return !file.bad();
+    return true;
 }
 
 // The cell-by-cell reading of a text stream: a cell ends at its terminator or at the end of the
@@ -148,6 +145,39 @@ double ParseTableNumber(const std::string& text)
     return negative ? -value : value;
 }
 
+bool TableNumberToInt(double value, int& out)
+{
+    // Every int converts exactly, so the open bounds one past each end keep all that truncate
+    // into range, and NaN fails both tests.
+    constexpr double kBelowMin = static_cast<double>(std::numeric_limits<int>::min()) - 1.0;
+    constexpr double kAboveMax = static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+    if (!(value > kBelowMin && value < kAboveMax))
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool ParseTableInt(const std::string& text, int& out)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    int64_t value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > int64_t{std::numeric_limits<int>::max()} + 1)
+            return false;
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 bool DataTable::Open(const std::string& name, int32_t flags)
 {
     fileName = name;
@@ -253,6 +283,19 @@ double DataTable::GetDataByName(const std::string& header, int row)
         return DATATABLE_BAD_NUMBER;
     }
     return GetData(column, row);
+}
+
+bool DataTable::GetInt(int column, int row, int& out)
+{
+    const double value = GetData(column, row);
+    if (value == DATATABLE_BAD_NUMBER)
+        return false;
+    if (!TableNumberToInt(value, out)) {
+        lastError = "A number does not fit a whole number cell!\nDetails: " + fileName + ", column " +
+                    std::to_string(column) + ", row " + std::to_string(row);
+        return false;
+    }
+    return true;
 }
 
 int DataTable::FindColumn(const std::string& header) const

@@ -41,6 +41,9 @@ public:
     // Copies the cell (up to its first NUL byte) and returns its length; -1 on error.
     int GetString(std::string& out, int column, int row);
     double GetDataByName(const std::string& header, int row);
+    // The cell as a whole number through TableNumberToInt; false, with lastError set, when it
+    // cannot be read or does not fit: a bad cell.
+    bool GetInt(int column, int row, int& out);
     int FindColumn(const std::string& header) const;
     // Throws std::out_of_range for a column the table does not have.
     int GetRowCount(int column) const;
@@ -61,5 +64,12 @@ private:
 
 // atof without its locale and hexadecimal forms: the longest decimal prefix, 0 when there is none.
 double ParseTableNumber(const std::string& text);
+
+// The one conversion of a table's number to int: truncated toward zero, false when the value
+// does not fit.
+bool TableNumberToInt(double value, int& out);
+// A whole number written inside a cell's text ("3,m1,2,m2"), read as atoi reads it (blanks and a
+// sign, then digits; none gives 0); false when it does not fit an int.
+bool ParseTableInt(const std::string& text, int& out);
 
 } // namespace Sexy

@@ -1,9 +1,10 @@
 #include "services/IniParser.h"
 
 #include "framework/FileUtil.h"
+#include "framework/RegularFile.h"
 
 #include <cerrno>
-#include <fstream>
+#include <sstream>
 
 namespace IniParser {
 
@@ -93,10 +94,11 @@ CSection* CParser::FindSection(const std::string& sectionName) const
 
 void CParser::Load(const std::string& path)
 {
-    std::ifstream file(Sexy::ResolvePath(path), std::ios::binary);
-    if (!file)
+    std::string text;
+    if (Sexy::ReadRegularFile(Sexy::ResolvePath(path), text) != Sexy::RegularFileResult::Ok)
         throw CException(INI_ERROR_OPEN, errno);
-    Parse(file);
+    std::istringstream in(text);
+    Parse(in);
 }
 
 void CParser::SetParameterFromLine(CSection& section, const std::string& line)

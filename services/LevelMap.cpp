@@ -2,11 +2,10 @@
 
 #include "framework/FileUtil.h"
 #include "framework/MemoryImage.h"
+#include "framework/RegularFile.h"
 #include "services/MapCodes.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -83,10 +82,10 @@ bool LevelMap::ReadFile(const std::string& path, std::string& error)
     dragonCell = -1;
 
     try {
-        std::ifstream file(ResolvePath(path), std::ios::binary);
-        if (!file)
-            throw MapError("the file cannot be opened");
-        Tokens in{std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};
+        std::string text;
+        if (const RegularFileResult read = ReadRegularFile(ResolvePath(path), text); read != RegularFileResult::Ok)
+            throw MapError(std::string("the file cannot be opened: ") + DescribeRegularFileResult(read));
+        Tokens in{text};
 
         width = in.Int("width");
         height = in.Int("height");

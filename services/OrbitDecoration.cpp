@@ -3,7 +3,6 @@
 #include "framework/Geometry.h"
 #include "framework/Graphics.h"
 #include "services/DataTable.h"
-#include "services/TruncateToInt.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -19,7 +18,9 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kFullTurn = 6.283185307179586;
 
-bool HasHeaders(DataTable& table, std::initializer_list<const char*> headers)
+// The headers are there, and the cells of those that hold whole numbers all fit an int.
+bool HasHeaders(DataTable& table, std::initializer_list<const char*> headers,
+                std::initializer_list<const char*> wholeNumbers)
 {
     for (const char* header : headers) {
         if (table.FindColumn(header) < 0) {
@@ -27,10 +28,22 @@ bool HasHeaders(DataTable& table, std::initializer_list<const char*> headers)
             return false;
         }
     }
+    const int rows = table.GetRowCount(0) - 1;
+    for (const char* header : wholeNumbers) {
+        int value = 0;
+        for (int row = 0; row < rows; ++row)
+            if (!table.GetInt(table.FindColumn(header), row, value))
+                return false;
+    }
     return true;
 }
 
-int Cell(DataTable& table, const char* header, int row) { return TruncateToInt(table.GetDataByName(header, row)); }
+int Cell(DataTable& table, const char* header, int row)
+{
+    int value = 0;
+    table.GetInt(table.FindColumn(header), row, value);
+    return value;
+}
 
 } // namespace
 
@@ -43,12 +56,13 @@ void OrbitItem::Advance(double elapsed)
 
 bool OrbitDecoration::CheckItemTable(DataTable& table)
 {
-    return HasHeaders(table, {"@Image", "Axis", "Speed", "Radius"});
+    return HasHeaders(table, {"@Image", "Axis", "Speed", "Radius"}, {"@Image", "Radius"});
 }
 
 bool OrbitDecoration::CheckRectangleTable(DataTable& table)
 {
-    return HasHeaders(table, {"@Image", "Left", "Top", "Width", "Height"});
+    const auto headers = {"@Image", "Left", "Top", "Width", "Height"};
+    return HasHeaders(table, headers, headers);
 }
 
 OrbitDecoration& OrbitDecoration::LoadFromTable(DataTable& table)

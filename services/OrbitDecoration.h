@@ -27,7 +27,8 @@ struct OrbitItem {
 class OrbitDecoration {
 public:
     // The headers each table must have; a table lacking one gets "ERROR 0005" and its name in
-    // its lastError, so that the loader's usual test of the error text catches it.
+    // its lastError, so that the loader's usual test of the error text catches it. A whole-number
+    // cell that no int holds is a bad cell in the same way.
     static bool CheckItemTable(DataTable& table);
     static bool CheckRectangleTable(DataTable& table);
 

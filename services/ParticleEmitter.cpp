@@ -9,6 +9,7 @@
 #include "services/TruncateToInt.h"
 
 #include <cmath>
+#include <iostream>
 
 namespace Sexy {
 
@@ -50,8 +51,15 @@ float Varied(float start, float end, float variation)
 ParticleEmitter::ParticleEmitter(const std::string& fileName, Image* defaultImage)
 {
     std::string bytes;
-    if (ReadWholeFile(fileName, bytes))
-        Load(ReadParticleDefinition(bytes), defaultImage);
+    if (!ReadWholeFile(fileName, bytes))
+        return;
+    const ParticleDefinition definition = ReadParticleDefinition(bytes);
+    std::string problem;
+    // A damaged file gives an emitter that shows nothing, as a missing one does.
+    if (HasOnlyFiniteValues(definition, problem))
+        Load(definition, defaultImage);
+    else
+        std::cerr << "Particle file " << fileName << " is damaged: " << problem << "\n";
 }
 
 ParticleEmitter::ParticleEmitter(const ParticleDefinition& definition, Image* defaultImage)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <stdexcept>
 #include <type_traits>
 
@@ -135,6 +136,22 @@ void WritePoints(ByteWriter& out, uint8_t tag, const std::vector<ParticlePoint>&
 }
 
 } // namespace
+
+bool HasOnlyFiniteValues(const ParticleDefinition& definition, std::string& problem)
+{
+    problem.clear();
+    ParticleParams params = definition.params;
+    VisitBlock(params, [&](std::size_t offset, auto& field) {
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(field)>, float>) {
+            if (problem.empty() && !std::isfinite(field))
+                problem = "the number at byte " + std::to_string(offset) + " of the parameter block is not finite";
+        }
+    });
+    if (problem.empty() && definition.position &&
+        !(std::isfinite(definition.position->first) && std::isfinite(definition.position->second)))
+        problem = "the start position is not finite";
+    return problem.empty();
+}
 
 ParticleDefinition ReadParticleDefinition(std::string_view bytes)
 {

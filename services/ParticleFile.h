@@ -79,4 +79,8 @@ struct ParticleDefinition {
 ParticleDefinition ReadParticleDefinition(std::string_view bytes);
 std::string WriteParticleDefinition(const ParticleDefinition& definition);
 
+// False, with the field named in `problem`, when a number is NaN or infinite: a file holding
+// one is refused, since no drawing can place a particle there.
+bool HasOnlyFiniteValues(const ParticleDefinition& definition, std::string& problem);
+
 } // namespace Sexy

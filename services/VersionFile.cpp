@@ -14,4 +14,12 @@ void ReadVersionFile(IniParser::CParser& parser, VersionNumbers& numbers, const 
     }
 }
 
+std::string ReadVersionText(const std::string& path)
+{
+    IniParser::CParser parser;
+    VersionNumbers numbers;
+    ReadVersionFile(parser, numbers, path);
+    return numbers.Text();
+}
+
 } // namespace Sexy

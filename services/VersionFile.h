@@ -17,5 +17,7 @@ struct VersionNumbers {
 // Binds the numbers to a new "Common" section of the parser and reads the file. A missing or
 // broken file costs only the values it failed to set. The parser keeps pointing at the numbers.
 void ReadVersionFile(IniParser::CParser& parser, VersionNumbers& numbers, const std::string& path = "version");
+// The text the title screen shows, read the same way.
+std::string ReadVersionText(const std::string& path = "version");
 
 } // namespace Sexy

@@ -61,9 +61,16 @@ TEST_F(ApplicationTables, LogRowsAreCheckedAgainstTheirLimits)
         bool accepted;
     };
     const Case cases[] = {
-        {"ours;1000;1500", true},       {"short;1;0", true},
-        {"negative;19999;-5", true},    {"nofade;0;1500", false},
-        {"longfade;20000;1500", false}, {"longhold;1000;20000", false},
+        {"ours;1000;1500", true},
+        {"short;1;0", true},
+        {"negative;19999;-5", true},
+        {"nofade;0;1500", false},
+        {"longfade;20000;1500", false},
+        {"longhold;1000;20000", false},
+        // Beyond any int: no conversion may wrap them into the accepted range.
+        {"hugehold;1000;-1e300", false},
+        {"hugefade;1e300;1500", false},
+        {"wraps;4294968296;1500", false},
     };
     for (const Case& c : cases) {
         sandbox.folder.Write("media/properties/logos.csv", std::string("NAME;FADE;HOLD\n") + c.row + "\n");
@@ -130,6 +137,40 @@ TEST_F(ApplicationTables, DamagedMonsterRowIsDroppedAndEndsTheGame)
         EXPECT_EQ(app.monsterTypes.count("m_dead"), 0u);
     }
     EXPECT_NE(sandbox.Log().find("Don't correct format data in file monsters.csv."), std::string::npos);
+}
+
+TEST_F(ApplicationTables, MonsterNumbersThatNoIntHoldsAreBadCells)
+{
+    WritePicture(sandbox.folder, "media/images/mon_goblin", 45, 1);
+    sandbox.folder.Write("media/properties/monsters.csv", "NAME;IMAGE;START;LIFE;REACH;FLY;REWARD;SPEED;C8;DAMAGE\n"
+                                                          "m_goblin;mon_goblin;80;100;15;walk;5;4;0;1\n"
+                                                          "m_rich;mon_goblin;80;100;15;walk;3e9;4;0;1\n"
+                                                          "m_tough;mon_goblin;80;1e300;15;walk;5;4;0;1\n");
+    {
+        GameApp app;
+        EXPECT_TRUE(app.LoadMonsterTable());
+        EXPECT_TRUE(app.loadFailed);
+        EXPECT_EQ(app.monsterTypes.size(), 1u);
+        EXPECT_EQ(app.monsterTypes.count("m_goblin"), 1u);
+    }
+    EXPECT_NE(sandbox.Log().find("Don't correct format data in file monsters.csv."), std::string::npos);
+}
+
+TEST_F(ApplicationTables, OrbitCellsThatNoIntHoldsFailTheTables)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"media/properties/clouds.csv", "@Image;Axis;Speed;Radius\n1;-90;2;1100\n"},
+        {"media/properties/clouds_images.csv", "@Image;Left;Top;Width;Height\n1;1002;800;100;50\n"},
+        {"media/properties/trees.csv", "@Image;Axis;Speed;Radius\n1;-90;5;1e300\n"},
+        {"media/properties/trees_images.csv", "@Image;Left;Top;Width;Height\n1;1002;900;40;80\n"},
+    };
+    for (const auto& [path, text] : files)
+        sandbox.folder.Write(path, text);
+    {
+        GameApp app;
+        EXPECT_FALSE(app.LoadTreeAndCloudTables());
+    }
+    EXPECT_NE(sandbox.Log().find("trees.csv"), std::string::npos) << sandbox.Log();
 }
 
 TEST_F(ApplicationTables, MissingMonsterPictureIsReported)

@@ -167,6 +167,45 @@ TEST_F(BoardOnTables, LevelRowsWithAZeroDivisorAreBadCells)
     EXPECT_NE(Log().find("Don't correct format data in file levels.csv."), std::string::npos);
 }
 
+TEST_F(BoardOnTables, NumbersThatNoIntHoldsAreBadCells)
+{
+    ScratchTables tables(folder);
+    // A villager wave of the lowest int has no place counted from 0; a start money past the
+    // range and a pack count past it neither.
+    tables.SetRow("levels.csv", "level2",
+                  "level2;STR_LEVEL2;seq_level2;5000;1250;12000;170;20;3;0.5;4000;2500;1500;3000;3,-2147483648;2;3;3;"
+                  "0;0;0;MONEY;1.0");
+    tables.SetRow("levels.csv", "level3",
+                  "level3;STR_LEVEL3;seq_level3;5000;1000;12000;1e12;20;3;0.5;4000;2500;1500;3000;3,6;2;4;3;2;0;0;"
+                  "MONEY;1.0");
+    tables.SetRow("packs.csv", "pack_huge", "pack_huge;10;99999999999,m1,");
+    const size_t shipped = board->levels.size();
+    Rebuild(tables.root);
+
+    EXPECT_EQ(board->levels.size(), shipped - 2);
+    EXPECT_EQ(board->monsterPacks.count("pack_huge"), 0u);
+    EXPECT_TRUE(app->loadFailed);
+    EXPECT_NE(Log().find("Don't correct format data in file levels.csv."), std::string::npos);
+    EXPECT_NE(Log().find("Don't correct format data in file packs.csv."), std::string::npos);
+}
+
+TEST_F(BoardOnTables, ATableThatIsAFolderFailsAndSaysSoOnStderr)
+{
+    ScratchTables tables(folder);
+    const std::string bonus = tables.root + "/media/properties/bonus.csv";
+    std::filesystem::remove(bonus);
+    std::filesystem::create_directory(bonus);
+    testing::internal::CaptureStderr();
+    Rebuild(tables.root);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(app->loadFailed);
+    EXPECT_TRUE(board->bonusTable.empty());
+    EXPECT_NE(Log().find("ERROR 0007: File not found!"), std::string::npos) << Log();
+    EXPECT_NE(errors.find("ERROR 0007: File not found!"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("File bonus.csv."), std::string::npos) << errors;
+}
+
 TEST_F(BoardOnTables, AMissingTowerTableIsReportedAndTheOthersStillLoad)
 {
     ScratchTables tables(folder);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Sexy {
@@ -113,6 +114,33 @@ TEST(GraphicsImage, NothingIsDrawnForNullImagesEmptyRectanglesAndBadCels)
     for (const int frame : {-1, 4, 100})
         g.DrawImageFrame(&image, 0, 0, frame);
     g.DrawImageFrameMirror(&image, 0, 0, 4);
+    EXPECT_TRUE(IsBlank(target));
+}
+
+TEST(GraphicsImage, NothingIsDrawnAtNaNOrInfinity)
+{
+    const MemoryImage image = PatternImage(6, 6);
+    MemoryImage target(20, 20);
+    Graphics g(target);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool smooth : {false, true}) {
+        g.Set3DEnabled(smooth);
+        for (const float bad : {nan, inf, -inf}) {
+            g.DrawImageAtFloat(&image, bad, 5.0f);
+            g.DrawImagePartAtFloat(&image, 5.0f, bad, Rect(0, 0, 3, 3));
+            g.DrawRotatedImage(&image, 5.0f, 5.0f, bad);
+            g.DrawRotatedImage(&image, bad, bad, 0.5);
+            Transform2D scaled;
+            scaled.Scale(bad, 1.0);
+            g.DrawImageTransformed(&image, scaled, 10.0f, 10.0f);
+            g.DrawImageTransformedSmooth(&image, scaled, 10.0f, 10.0f);
+            Transform2D turned;
+            turned.Rotate(bad);
+            g.DrawImageTransformed(&image, turned, 10.0f, 10.0f);
+            g.DrawImageTransformedSmooth(&image, Transform2D(), bad, 10.0f);
+        }
+    }
     EXPECT_TRUE(IsBlank(target));
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "tools/mapc/MapCompiler.h"
+#include "tools/mapc/MapFile.h"
 #include "tools/mapc/MapSource.h"
 
 namespace {
@@ -180,6 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SiteOnRoad", good + "require site 75 50 175\n", "needs free grass"},
         FaultCase{"UnknownStatement", good + "tower 1 2\n", "unknown statement 'tower'"},
         FaultCase{"MissingEnd", "grid\nS#E\n", "no closing 'end'"},
+        FaultCase{"OnlyEmptyRows", "kind level\ngrid\n\n\n\nend\nspot 0 0 0\n", "the grid's rows are empty"},
+        FaultCase{"SpotBeyondAnyInt", Replace(good, "spot 177 19 0", "spot 2147483647 2147483647 0"), "out of range"},
+        FaultCase{"ObjectBeyondAnyInt",
+                  Replace(good, "T......h:T", "To.....h:T") +
+                      "object well 2147483647 75 2147483647 25 1 3 1 0 100 0 decor\n",
+                  "out of range"},
+        FaultCase{"DragonBeyondAnyInt",
+                  Replace(good, "T......h:T", "To.....h:T") +
+                      "object lair 25 75 25 25 1 3 1 0 100 0 lair\ndragon 2147483647 -2147483648\n",
+                  "out of range"},
+        FaultCase{"RequirementBeyondAnyInt", good + "require site -2147483648 100 2147483647\n", "out of range"},
         FaultCase{"MiniGameSplitArea", Replace(mini, "X.....mX", "X.....XX"), "monster area is split"},
         FaultCase{"MiniGameStartAwayFromHome", Replace(mini, "Xsk...mX", "Xs..k.mX"), "beside a home"},
         FaultCase{"MiniGameMarkerKindSeven", Replace(mini, "marker 4 2 3", "marker 4 2 7"), "kinds are 0 to 5"},
@@ -189,6 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MiniGameWithObject", mini + "object well 25 50 25 25 1 2 1 0 100 0 decor\n", "carry no objects"},
         FaultCase{"MiniGameRoadCharacter", Replace(mini, "X..mmmmX", "X..mmm#X"), "not in the legend of mini-game"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(MapCompiler, SourceThatIsNoFileIsRefusedLikeAMissingOne)
+{
+    const std::string folder = ::testing::TempDir() + "mapc-source-folder.txt";
+    std::filesystem::create_directories(folder);
+    for (const std::string& path : {folder, std::string("/dev/zero"), folder + "/absent.txt"}) {
+        mapc::CompiledMap map;
+        mapc::Diagnostics errors;
+        EXPECT_FALSE(mapc::CompileSourceFile(path, map, errors)) << path;
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_NE(errors[0].ToString().find("cannot open the map source"), std::string::npos) << errors[0].ToString();
+    }
+}
 
 TEST(MapCompiler, MessagesPointAtTheFileAndLine)
 {

@@ -266,3 +266,63 @@ TEST(DataTable, OpensThroughCaseInsensitivePaths)
     ASSERT_TRUE(table.Open(folder.File("media/properties/score.csv"), RF_READ_AS_DOUBLE)) << table.lastError;
     EXPECT_EQ(table.GetData(0, 0), 9.0);
 }
+
+TEST(DataTable, WholeNumbersThatNoIntHoldsAreBadCells)
+{
+    struct Case {
+        const char* cell;
+        bool fits;
+        int value;
+    };
+    const Case cases[] = {
+        {"2147483647", true, 2147483647},
+        {"2147483647.9", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"-2147483648.9", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"1e300", false, 0},
+        {"-1e300", false, 0},
+        {"12.7", true, 12},
+        {"-12.7", true, -12},
+        {"text", true, 0},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        DataTable table;
+        ASSERT_TRUE(table.Open(folder.Write("t.csv", std::string("A\n") + c.cell + "\n"), RF_READ_AS_DOUBLE));
+        int value = -7;
+        EXPECT_EQ(table.GetInt(0, 0, value), c.fits) << c.cell;
+        if (c.fits)
+            EXPECT_EQ(value, c.value) << c.cell;
+        else
+            EXPECT_NE(table.lastError.find("t.csv"), std::string::npos) << c.cell << ": " << table.lastError;
+    }
+}
+
+TEST(DataTable, WholeNumbersInsideACellReadLikeAtoiButMustFit)
+{
+    struct Case {
+        const char* text;
+        bool fits;
+        int value;
+    };
+    const Case cases[] = {
+        {"3", true, 3},
+        {" -12x", true, -12},
+        {"+7", true, 7},
+        {"m1", true, 0},
+        {"", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = -7;
+        EXPECT_EQ(ParseTableInt(c.text, value), c.fits) << c.text;
+        if (c.fits)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+}

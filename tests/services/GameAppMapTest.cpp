@@ -210,7 +210,8 @@ TEST_F(LoadLevelMap, DamagedOrMissingMapIsReportedLikeAMissingBackground)
     MapText oversized;
     oversized.width = 825;
     WriteMap("huge", oversized);
-    for (const char* name : {"huge", "absent"}) {
+    std::filesystem::create_directories(folder.File("media/maps/folder.map"));
+    for (const char* name : {"huge", "absent", "folder"}) {
         app.loadFailed = false;
         app.LoadLevelMap(name, false);
         EXPECT_TRUE(app.loadFailed) << name;

@@ -115,14 +115,28 @@ TEST_F(OrbitTables, MissingHeaderIsReportedAndChangesNothing)
     EXPECT_FALSE(OrbitDecoration::CheckRectangleTable(Table("@Image;Left;Top;Width\n1;1;1;1\n")));
 }
 
-TEST_F(OrbitTables, HugeOrTextCellsStayDefined)
+TEST_F(OrbitTables, TextCellsReadAsZeroAndHugeOnesAreBadCells)
 {
     OrbitDecoration orbit;
-    orbit.LoadFromTable(Table("@Image;Axis;Speed;Radius\n1e30;0;0;-1e30\nx;0;0;nan\n"));
+    orbit.LoadFromTable(Table("@Image;Axis;Speed;Radius\n2;0;0;5\nx;0;0;nan\n"));
     ASSERT_EQ(orbit.items.size(), 2u);
-    EXPECT_EQ(orbit.items[0].imageIndex, std::numeric_limits<int>::max());
-    EXPECT_EQ(orbit.items[0].radius, std::numeric_limits<int>::min());
     EXPECT_EQ(orbit.items[1].imageIndex, 0);
+    EXPECT_EQ(orbit.items[1].radius, 0);
+
+    for (const char* text : {"@Image;Axis;Speed;Radius\n1e30;0;0;5\n", "@Image;Axis;Speed;Radius\n1;0;0;-1e30\n"}) {
+        DataTable& table = Table(text);
+        OrbitDecoration huge;
+        EXPECT_FALSE(OrbitDecoration::CheckItemTable(table)) << text;
+        EXPECT_FALSE(table.lastError.empty()) << text;
+        huge.LoadFromTable(table);
+        EXPECT_TRUE(huge.items.empty()) << text;
+    }
+    OrbitDecoration withRectangles;
+    withRectangles.LoadFromTable(Table("@Image;Axis;Speed;Radius\n1;0;0;5\n"));
+    DataTable& rectangles = Table("@Image;Left;Top;Width;Height\n1;0;0;4294967296;5\n");
+    EXPECT_FALSE(OrbitDecoration::CheckRectangleTable(rectangles));
+    withRectangles.LoadFromTable(rectangles);
+    EXPECT_EQ(withRectangles.items[0].sourceWidth, 0);
 }
 
 TEST(OrbitItem, AdvanceAddsSpeedTimesElapsed)

@@ -418,3 +418,19 @@ TEST(ParticleEmitter, TheFirstParticleDrawsItsValuesInOrderFromTheSharedGenerato
     // The first value of the generator at its start is fixed by its constants.
     EXPECT_EQ(life, static_cast<float>(2.0 + 2.0 * 38.0 / 65535.0));
 }
+
+TEST(ParticleEmitter, FileWithANumberThatIsNotFiniteGivesAnEmptyEmitter)
+{
+    TempFolder folder;
+    Sexy::ParticleDefinition def = SteadyDefinition(50, -1.0f);
+    def.params.speedMax = std::nanf("");
+    def.params.speedMin = std::nanf("");
+    testing::internal::CaptureStderr();
+    ParticleEmitter emitter(WriteParticleFile(folder, "nan.psi", def), nullptr);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    for (int step = 0; step < 4; ++step)
+        emitter.Update(0.05f);
+    EXPECT_EQ(emitter.particleCount, 0);
+    EXPECT_EQ(emitter.params.emissionRate, 0);
+    EXPECT_NE(errors.find("nan.psi is damaged"), std::string::npos) << errors;
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <bit>
 #include <cstdlib>
 
@@ -223,6 +225,10 @@ TEST(ParticleText, BadLinesAreRejectedWithTheirNumber)
         {"speed 1 x\n", "line 1: 'x' is not a number"},
         {"clip 1 2 3\n", "line 1: 'clip' takes pairs of whole numbers x y"},
         {"image " + std::string(260, 'n') + "\n", "line 1: an image name holds at most 259 bytes"},
+        {"rate 1\nlife nan 1\n", "line 2: 'nan' is not a finite number"},
+        {"speed 0 inf\n", "line 1: 'inf' is not a finite number"},
+        {"position -infinity 0\n", "line 1: '-infinity' is not a finite number"},
+        {"direction 1e308deg\n", "line 1: '1e308deg' is not a finite number"},
     };
     for (const auto& [text, message] : cases) {
         try {
@@ -232,6 +238,62 @@ TEST(ParticleText, BadLinesAreRejectedWithTheirNumber)
             EXPECT_EQ(e.what(), message);
         }
     }
+}
+
+TEST(ParticleFile, NumbersThatAreNotFiniteMakeTheFileDamaged)
+{
+    std::string problem;
+    EXPECT_TRUE(HasOnlyFiniteValues(FullDefinition(), problem)) << problem;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<ParticleDefinition> damaged(4, FullDefinition());
+    damaged[0].params.lifeMax = nan;
+    damaged[1].params.colorEnd[3] = -inf;
+    damaged[2].params.alphaVariation = inf;
+    damaged[3].position = std::pair{1.0f, nan};
+    for (const ParticleDefinition& def : damaged) {
+        const ParticleDefinition read = ReadParticleDefinition(WriteParticleDefinition(def));
+        EXPECT_FALSE(HasOnlyFiniteValues(read, problem));
+        EXPECT_FALSE(problem.empty());
+        EXPECT_THROW(psic::FormatParticleText(read), psic::ParticleTextError);
+    }
+}
+
+TEST(ParticleText, DumpRefusesImageNamesThatWouldNotReadBack)
+{
+    for (const char* name : {"two words", "hash#tag", "line\nbreak", "tab\tbed", "bell\x07"}) {
+        ParticleDefinition def = FullDefinition();
+        def.imageNames = {name};
+        EXPECT_THROW(psic::FormatParticleText(def), psic::ParticleTextError) << name;
+    }
+    ParticleDefinition plain = FullDefinition();
+    plain.imageNames = {"media/images/\xC3\xA9toile_1"};
+    EXPECT_EQ(psic::ParseParticleText(psic::FormatParticleText(plain)), plain);
+}
+
+TEST(ParticleText, DumpOfADamagedFileFailsAndSaysWhy)
+{
+    TempFolder folder;
+    ParticleDefinition named = FullDefinition();
+    named.imageNames = {"a name\nrate 9999"};
+    ParticleDefinition endless = FullDefinition();
+    endless.params.speedMax = std::numeric_limits<float>::infinity();
+    std::filesystem::create_directories(folder.File("folder.psi"));
+    const std::string inputs[] = {folder.Write("named.psi", WriteParticleDefinition(named)),
+                                  folder.Write("endless.psi", WriteParticleDefinition(endless)),
+                                  folder.File("folder.psi"), "/dev/zero"};
+    for (const std::string& input : inputs) {
+        const std::string errors = folder.File("errors.txt");
+        const std::string command =
+            std::string(PSIC_PATH) + " --dump " + input + " >" + folder.File("out.txt") + " 2>" + errors;
+        EXPECT_NE(std::system(command.c_str()), 0) << input;
+        EXPECT_EQ(TempFolder::Read(folder.File("out.txt")), "") << input;
+        EXPECT_NE(TempFolder::Read(errors), "") << input;
+    }
+    EXPECT_NE(std::system((std::string(PSIC_PATH) + " " + folder.File("folder.psi") + " " + folder.File("x.psi") +
+                           " 2>/dev/null")
+                              .c_str()),
+              0);
 }
 
 TEST(ParticleText, CompilerWritesTheExampleAndFailsCleanly)

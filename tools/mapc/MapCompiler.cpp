@@ -64,6 +64,10 @@ private:
         }
         rows_ = static_cast<int>(grid.size());
         columns_ = static_cast<int>(grid[0].size());
+        if (columns_ == 0) {
+            Fail(src_.gridLine, "the grid's rows are empty");
+            return false;
+        }
         bool ok = true;
         if (columns_ > kMaxColumns || rows_ > kMaxRows) {
             Fail(src_.gridLine, "the grid is " + std::to_string(columns_) + " x " + std::to_string(rows_) +

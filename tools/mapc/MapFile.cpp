@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+
+#include "framework/RegularFile.h"
 
 #include "tools/mapc/MapCompiler.h"
 #include "tools/mapc/MapSource.h"
@@ -10,11 +13,14 @@ namespace mapc {
 
 bool CompileSourceFile(const std::string& sourcePath, CompiledMap& map, Diagnostics& errors)
 {
-    std::ifstream in(sourcePath);
-    if (!in) {
-        errors.push_back({sourcePath, 0, "cannot open the map source"});
+    std::string text;
+    if (const Sexy::RegularFileResult read = Sexy::ReadRegularFile(sourcePath, text);
+        read != Sexy::RegularFileResult::Ok) {
+        errors.push_back(
+            {sourcePath, 0, std::string("cannot open the map source: ") + Sexy::DescribeRegularFileResult(read)});
         return false;
     }
+    std::istringstream in(text);
     MapSource source;
     if (!ParseMapSource(in, sourcePath, source, errors))
         return false;

@@ -43,6 +43,10 @@ std::string BaseName(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// Far beyond any map, and small enough that the checks' sums and products of pixels stay
+// within int.
+constexpr int kMaxMagnitude = 1000000;
+
 class Parser {
 public:
     Parser(const std::string& file, MapSource& out, Diagnostics& errors) : file_(file), out_(out), errors_(errors) {}
@@ -61,6 +65,11 @@ public:
         for (int* field : fields) {
             if (!ToInt(words[i], *field)) {
                 Fail(line, "'" + words[i] + "' is not a whole number");
+                return false;
+            }
+            if (*field < -kMaxMagnitude || *field > kMaxMagnitude) {
+                Fail(line, "'" + words[i] + "' is out of range (" + std::to_string(-kMaxMagnitude) + " to " +
+                               std::to_string(kMaxMagnitude) + ")");
                 return false;
             }
             ++i;

@@ -1,6 +1,8 @@
 #include "tools/psic/ParticleText.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -47,7 +49,12 @@ struct Line {
         const auto [end, error] = degrees ? std::from_chars(first, last, value) : std::from_chars(first, last, plain);
         if (error != std::errc() || end != last)
             Fail("'" + words[i] + "' is not a number");
-        return degrees ? static_cast<float>(value * kPi / 180.0) : plain;
+        if (degrees)
+            value = value * kPi / 180.0;
+        // The game cannot place or draw anything at NaN or infinity.
+        if (degrees ? !(std::fabs(value) <= std::numeric_limits<float>::max()) : !std::isfinite(plain))
+            Fail("'" + words[i] + "' is not a finite number");
+        return degrees ? static_cast<float>(value) : plain;
     }
 
     int32_t Int(std::size_t i) const
@@ -155,6 +162,18 @@ const std::map<std::string, Setter>& Setters()
     return setters;
 }
 
+// What one word of the text form can carry: no blank (words are split at them), no '#' (a
+// comment) and no control character (a line break would start a line of its own).
+bool IsWritableImageName(const std::string& name)
+{
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 0x7F || c == '#')
+            return false;
+    }
+    return !name.empty();
+}
+
 std::string FloatText(float value)
 {
     char text[32];
@@ -190,6 +209,9 @@ ParticleDefinition ParseParticleText(const std::string& text)
 
 std::string FormatParticleText(const ParticleDefinition& def)
 {
+    std::string problem;
+    if (!Sexy::HasOnlyFiniteValues(def, problem))
+        throw ParticleTextError(problem);
     const ParticleParams& p = def.params;
     std::ostringstream out;
     auto floats = [&](const char* key, std::initializer_list<float> values) {
@@ -218,8 +240,12 @@ std::string FormatParticleText(const ParticleDefinition& def)
         out << "additive " << int(*def.additive) << '\n';
     if (def.position)
         floats("position", {def.position->first, def.position->second});
-    for (const std::string& name : def.imageNames)
+    for (const std::string& name : def.imageNames) {
+        if (!IsWritableImageName(name))
+            throw ParticleTextError("the image name \"" + name +
+                                    "\" holds a blank, a '#' or a control character and would not read back");
         out << "image " << name << '\n';
+    }
     auto points = [&](const char* key, const std::vector<ParticlePoint>& list) {
         if (list.empty())
             return;

@@ -13,7 +13,9 @@ struct ParticleTextError : std::runtime_error {
 };
 
 Sexy::ParticleDefinition ParseParticleText(const std::string& text);
-// The text form of a definition; parsing it gives the definition back.
+// The text form of a definition; parsing it gives the definition back. Throws ParticleTextError
+// for what the text form cannot carry: a number that is not finite, an image name with a blank,
+// a '#' or a control character.
 std::string FormatParticleText(const Sexy::ParticleDefinition& definition);
 
 } // namespace psic

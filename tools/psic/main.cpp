@@ -1,5 +1,6 @@
 // psic: compiles a particle description (text) into the game's binary ".psi" file, or prints
 // the text form of an existing ".psi" file (--dump).
+#include "framework/RegularFile.h"
 #include "services/ParticleFile.h"
 #include "tools/psic/ParticleText.h"
 
@@ -7,18 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string& out)
+// A folder, a device or an unreadable file is refused like a missing one, with its reason.
+bool ReadInput(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const Sexy::RegularFileResult read = Sexy::ReadRegularFile(path, out);
+    if (read == Sexy::RegularFileResult::Ok)
+        return true;
+    std::cerr << "psic: cannot read " << path << ": " << Sexy::DescribeRegularFileResult(read) << '\n';
+    return false;
 }
 
 // Written under a temporary name and renamed, so that a failed run never leaves half a file.
@@ -54,19 +55,20 @@ int main(int argc, char** argv)
     const std::string first = argv[1];
     std::string input;
     if (first == "--dump") {
-        if (!ReadWholeFile(argv[2], input)) {
-            std::cerr << "psic: cannot read " << argv[2] << '\n';
+        if (!ReadInput(argv[2], input))
+            return 1;
+        try {
+            std::cout << psic::FormatParticleText(Sexy::ReadParticleDefinition(input));
+        } catch (const psic::ParticleTextError& e) {
+            std::cerr << argv[2] << ": " << e.what() << '\n';
             return 1;
         }
-        std::cout << psic::FormatParticleText(Sexy::ReadParticleDefinition(input));
         return 0;
     }
     if (!first.empty() && first[0] == '-')
         return Usage();
-    if (!ReadWholeFile(first, input)) {
-        std::cerr << "psic: cannot read " << first << '\n';
+    if (!ReadInput(first, input))
         return 1;
-    }
     try {
         const Sexy::ParticleDefinition definition = psic::ParseParticleText(input);
         if (!WriteWholeFile(argv[2], Sexy::WriteParticleDefinition(definition))) {
