@@ -97,6 +97,8 @@ public:
     int AddHighScore();
     std::string GetUsersFilePath() const;
     std::string GetHighScoresFilePath() const;
+    // Logs the framework's reports on the player's files.
+    void LogFileProblem(const std::string& text) override;
 
     // ---- Level maps ----
 
@@ -208,6 +210,9 @@ public:
     // ---- Profiles and scores ----
 
     std::string currentUser;
+    // A profile file that is there but could not be read is never overwritten this run.
+    bool usersFileUnreadable = false;
+    bool highScoresFileUnreadable = false;
     std::map<std::string, int> userSlots; // profile name -> its save slot
     int nextUserSlot = 1;                 // the slot a new profile gets
     std::vector<HighScoreEntry> highScores;

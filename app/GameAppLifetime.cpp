@@ -3,6 +3,7 @@
 #include "battlefield/Board.h"
 
 #include "framework/Clock.h"
+#include "framework/FileUtil.h"
 #include "framework/ImageFont.h"
 #include "framework/MemoryImage.h"
 #include "framework/UserDataFolder.h"
@@ -12,6 +13,9 @@
 #include "screens/LogoScreen.h"
 #include "screens/StoryLineScreen.h"
 #include "screens/TitleScreen.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace Sexy {
 
@@ -47,8 +51,14 @@ GameApp::GameApp()
     fillWidenedWindow = true;
 
     SetupUserDataFolder();
-    log.Open(GetUserDataFolder() + "log.txt");
+    const std::string logPath = GetUserDataFolder() + "log.txt";
+    log.Open(logPath);
+    if (!log.IsOpen())
+        ReportWriteFailure("Could not write " + logPath + ": " + std::strerror(errno));
     LogMessage("Start application. build 342.", LOG_INFO, log);
+    // Temporary files of a run killed while it wrote; the files themselves are whole.
+    for (const char* folder : {"userdata", "save"})
+        RemoveStaleTemporaryFiles(GetUserDataFolder() + folder);
 }
 
 GameApp::~GameApp()

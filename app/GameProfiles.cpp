@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
 #include "framework/Buffer.h"
+#include "framework/FileUtil.h"
 #include "framework/ListWidget.h"
 #include "framework/UserDataFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace Sexy {
@@ -19,22 +22,29 @@ void GameApp::SetCurrentUser(const std::string& name)
     StoreRegistryText("User", name);
 }
 
+void GameApp::LogFileProblem(const std::string& text) { LogMessage(text, LOG_ERROR, log); }
+
 void GameApp::ReadProfileFiles()
 {
     auto readUsers = [this](Buffer& data) { return ReadUsersFile(data, nextUserSlot, userSlots); };
     auto readScores = [this](Buffer& data) { return ReadHighScoresFile(data, highScores); };
-    const std::pair<std::string, std::function<bool(Buffer&)>> files[] = {
-        {GetUsersFilePath(), readUsers},
-        {GetHighScoresFilePath(), readScores},
+    struct ProfileFile {
+        std::string path;
+        std::function<bool(Buffer&)> read;
+        bool* unreadable;
     };
-    for (const auto& [path, read] : files) {
-        if (!CanOpenFile(path))
+    const ProfileFile files[] = {
+        {GetUsersFilePath(), readUsers, &usersFileUnreadable},
+        {GetHighScoresFilePath(), readScores, &highScoresFileUnreadable},
+    };
+    for (const auto& [path, read, unreadable] : files) {
+        *unreadable = false;
+        if (!PathExists(path))
             continue;
         Buffer data;
         if (!ReadFileToBuffer(path, data)) {
-            const std::string text = "Could not read contents of " + path;
-            LogMessage(text, LOG_ERROR, log);
-            ShowErrorMessage(text);
+            *unreadable = true;
+            ReportFileProblem("Could not read contents of " + path + "; it is left as it is.");
             continue;
         }
         if (!read(data))
@@ -57,8 +67,10 @@ void GameApp::SaveUsers()
                          [](const auto& a, const auto& b) { return a.second < b.second; });
     }
     const std::string path = GetUsersFilePath();
-    if (!SaveBufferToPath(WriteUsersFile(nextUserSlot, profiles), path))
-        LogMessage("Could not write " + path, LOG_ERROR, log);
+    if (usersFileUnreadable)
+        LogMessage("Not written: " + path + " could not be read and is kept as it is.", LOG_ERROR, log);
+    else if (!SaveBufferToPath(WriteUsersFile(nextUserSlot, profiles), path))
+        ReportWriteFailure("Could not write " + path + ": " + std::strerror(errno));
 }
 
 int GameApp::AddHighScore()
@@ -66,8 +78,10 @@ int GameApp::AddHighScore()
     const int row =
         InsertHighScore(highScores, HighScoreEntry{currentUser, GetScore()}, HighScoreTableLength(publisherEdition));
     const std::string path = GetHighScoresFilePath();
-    if (!SaveBufferToPath(WriteHighScoresFile(highScores), path))
-        LogMessage("Could not write " + path, LOG_ERROR, log);
+    if (highScoresFileUnreadable)
+        LogMessage("Not written: " + path + " could not be read and is kept as it is.", LOG_ERROR, log);
+    else if (!SaveBufferToPath(WriteHighScoresFile(highScores), path))
+        ReportWriteFailure("Could not write " + path + ": " + std::strerror(errno));
     return row;
 }
 

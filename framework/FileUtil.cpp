@@ -1,15 +1,18 @@
 #include "framework/FileUtil.h"
 
 #include "framework/Buffer.h"
+#include "framework/RegularFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,20 +163,10 @@ bool CanOpenFile(const std::string& path)
 bool ReadFileToBuffer(const std::string& path, Buffer& buffer)
 {
     buffer.Clear();
-    ResourceFile file;
-    if (!file.Open(path))
+    std::string bytes;
+    if (ReadRegularFile(ResolvePath(path), bytes) != RegularFileResult::Ok)
         return false;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    while (true) {
-        const std::size_t got = file.Read(chunk, sizeof chunk);
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk)
-            break;
-    }
-    if (!file.Eof())
-        return false;
-    buffer.SetData(std::move(bytes));
+    buffer.SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     return true;
 }
 
@@ -193,7 +186,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(tempPath.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(tempPath.c_str());
+        errno = error;
         return false;
     }
     SyncFolder(folder);
@@ -203,6 +198,57 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
 bool SaveBufferToPath(const Buffer& buffer, const std::string& path)
 {
     return WriteFileAtomically(path, buffer.GetBytes());
+}
+
+namespace {
+
+// The process id in "<name>.<pid>.<count>.tmp", or 0 when the name is not of that form.
+pid_t TemporaryFileWriter(const std::string& name)
+{
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return 0;
+    const std::string stem = name.substr(0, name.size() - kSuffix.size());
+    const std::size_t countDot = stem.find_last_of('.');
+    if (countDot == std::string::npos || countDot == 0)
+        return 0;
+    const std::size_t pidDot = stem.find_last_of('.', countDot - 1);
+    if (pidDot == std::string::npos || pidDot == 0)
+        return 0;
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        return to > from &&
+               std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(from),
+                           stem.begin() + static_cast<std::ptrdiff_t>(to), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pidDot + 1, countDot) || !digits(countDot + 1, stem.size()) || countDot - pidDot - 1 > 10)
+        return 0;
+    const long pid = std::stol(stem.substr(pidDot + 1, countDot - pidDot - 1));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+} // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    const std::string resolved = ResolvePath(folder.empty() ? "." : folder);
+    std::error_code error;
+    fs::directory_iterator it(resolved, error);
+    if (error)
+        return 0;
+    int removed = 0;
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error)
+            break;
+        const pid_t writer = TemporaryFileWriter(it->path().filename().string());
+        if (writer == 0 || writer == ::getpid() || ProcessRuns(writer))
+            continue;
+        std::error_code kindError;
+        if (it->is_regular_file(kindError) && ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool DeleteFile(const std::string& path)

@@ -22,10 +22,14 @@ bool CanOpenFile(const std::string& path);
 // The whole file; on failure false and the buffer is left empty.
 bool ReadFileToBuffer(const std::string& path, Buffer& buffer);
 // Creates missing parent folders, writes a temporary file in the same folder, flushes it to
-// disk and renames it over the target. On failure the old file is untouched and the
-// temporary file is removed.
+// disk and renames it over the target. On failure the old file is untouched, the
+// temporary file is removed and errno tells why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool SaveBufferToPath(const Buffer& buffer, const std::string& path);
+// Removes the temporary files that WriteFileAtomically leaves in `folder` when its process is
+// killed mid-write ("<name>.<process id>.<count>.tmp" of a process that no longer runs). Other
+// files, and those of a writer still running, stay. Returns how many went.
+int RemoveStaleTemporaryFiles(const std::string& folder);
 // True when a file was removed.
 bool DeleteFile(const std::string& path);
 bool PathExists(const std::string& path);

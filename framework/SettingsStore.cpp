@@ -1,9 +1,11 @@
 #include "framework/SettingsStore.h"
 
-#include "framework/Buffer.h"
 #include "framework/FileUtil.h"
+#include "framework/RegularFile.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <iostream>
 #include <string_view>
@@ -71,10 +73,8 @@ int HexDigit(char c)
     return -1;
 }
 
-void Warn(const std::string& path, std::size_t line, const std::string& reason)
-{
-    std::cerr << "Settings file " << path << ", line " << line << ": " << reason << "; using the default\n";
-}
+// The first lines a damaged file is reported with; the rest are only counted.
+constexpr std::size_t kReportedBadLines = 10;
 
 } // namespace
 
@@ -85,6 +85,9 @@ void SettingsStore::Open(std::string settingsPath)
     const std::lock_guard lock(mutex);
     path = std::move(settingsPath);
     values.clear();
+    loadProblem.clear();
+    mayWrite = true;
+    writeFailureTold = false;
     LoadLocked();
 }
 
@@ -92,6 +95,18 @@ std::string SettingsStore::GetPath() const
 {
     const std::lock_guard lock(mutex);
     return path;
+}
+
+std::string SettingsStore::GetLoadProblem() const
+{
+    const std::lock_guard lock(mutex);
+    return loadProblem;
+}
+
+std::string SettingsStore::TakeWriteFailure()
+{
+    const std::lock_guard lock(mutex);
+    return std::exchange(writeFailure, std::string());
 }
 
 bool SettingsStore::IsValidName(const std::string& name)
@@ -170,20 +185,31 @@ bool SettingsStore::UnescapeValue(const std::string& escaped, std::string& value
 
 void SettingsStore::LoadLocked()
 {
-    if (path.empty() || !CanOpenFile(path))
+    if (path.empty())
         return;
-    Buffer contents;
-    if (!ReadFileToBuffer(path, contents)) {
-        std::cerr << "Settings file " << path << " cannot be read; using the defaults\n";
+    std::string text;
+    const RegularFileResult read = ReadRegularFile(ResolvePath(path), text, kMaxFileBytes);
+    if (read == RegularFileResult::Missing)
+        return;
+    if (read != RegularFileResult::Ok) {
+        mayWrite = false;
+        loadProblem = "Settings file " + path + " " + DescribeRegularFileResult(read) +
+                      (read == RegularFileResult::TooLarge ? " for a settings file" : "") +
+                      "; the defaults are used this time and the file is left as it is";
         return;
     }
-    const std::string_view text = contents.GetBytes();
     std::size_t lineNumber = 0;
+    std::size_t badLines = 0;
+    std::string details;
+    const auto bad = [&](const std::string& reason) {
+        if (++badLines <= kReportedBadLines)
+            details += (badLines == 1 ? path + ", line " : "; line ") + std::to_string(lineNumber) + ": " + reason;
+    };
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+        if (end == std::string::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        std::string_view line = std::string_view(text).substr(start, end - start);
         start = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
@@ -191,37 +217,44 @@ void SettingsStore::LoadLocked()
         if (line.empty())
             continue;
         if (!IsValidUtf8(line)) {
-            Warn(path, lineNumber, "not UTF-8 text");
+            bad("not UTF-8 text");
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            Warn(path, lineNumber, "no '=' in the line");
+            bad("no '=' in the line");
             continue;
         }
         const std::string name(line.substr(0, equals));
         if (!IsValidName(name)) {
-            Warn(path, lineNumber, "unusable setting name");
+            bad("unusable setting name");
             continue;
         }
         std::string value;
         if (!UnescapeValue(std::string(line.substr(equals + 1)), value)) {
-            Warn(path, lineNumber, "bad escape in the value of \"" + name + "\"");
+            bad("bad escape in the value of \"" + name + "\"");
             continue;
         }
         values[name] = std::move(value);
     }
+    if (badLines == 0)
+        return;
+    if (badLines > kReportedBadLines)
+        details += "; and " + std::to_string(badLines - kReportedBadLines) + " more lines";
+    loadProblem = "Settings file " + path + " is damaged; the defaults stand for what cannot be read (" + details + ")";
 }
 
-bool SettingsStore::SaveLocked() const
+bool SettingsStore::SaveLocked()
 {
-    if (path.empty())
+    if (path.empty() || !mayWrite)
         return false;
     std::string text;
     for (const auto& [name, value] : values)
         text += name + "=" + EscapeValue(value) + "\n";
     if (!WriteFileAtomically(path, text)) {
-        std::cerr << "Settings file " << path << " cannot be written\n";
+        if (!writeFailureTold)
+            writeFailure = "Settings file " + path + " cannot be written: " + std::strerror(errno);
+        writeFailureTold = true;
         return false;
     }
     return true;

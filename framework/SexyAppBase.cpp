@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <utility>
 
 namespace Sexy {
 
@@ -90,14 +91,22 @@ void SexyAppBase::SetupUserDataFolder()
 void SexyAppBase::OpenSettings()
 {
     const std::string path = GetSettingsFilePath(registryKey, GetCommandLineOptions().userDir);
-    if (path != settings->GetPath())
-        settings->Open(path);
+    if (path == settings->GetPath())
+        return;
+    // What a run killed while writing left behind; the file itself is whole.
+    const std::size_t slash = path.find_last_of('/');
+    RemoveStaleTemporaryFiles(slash == std::string::npos ? std::string() : path.substr(0, slash));
+    settings->Open(path);
+    // Told from InitApp, once the game's log is open.
+    settingsProblemPending = !settings->GetLoadProblem().empty();
 }
 
 void SexyAppBase::InitApp()
 {
     const CommandLineOptions& options = GetCommandLineOptions();
     OpenSettings();
+    if (std::exchange(settingsProblemPending, false))
+        ReportFileProblem(settings->GetLoadProblem());
     ReadSettings();
     if (options.windowed)
         isWindowed = true;
@@ -595,6 +604,19 @@ void SexyAppBase::ReportResourceFailure(bool shutdown)
         ShutDownApp();
 }
 
+void SexyAppBase::ReportFileProblem(const std::string& text)
+{
+    LogFileProblem(text);
+    ShowErrorMessage(text);
+}
+
+void SexyAppBase::ReportWriteFailure(const std::string& text)
+{
+    LogFileProblem(text);
+    if (!writeFailureShown.exchange(true))
+        ShowErrorMessage(text + "\nWhat the game saves from now on may be lost.");
+}
+
 std::vector<std::string> SexyAppBase::GetErrorMessages() const
 {
     const std::lock_guard lock(errorMutex);
@@ -695,11 +717,26 @@ bool SexyAppBase::FetchRegistryDouble(const std::string& name, double& out) { re
 void SexyAppBase::StoreRegistryText(const std::string& name, const std::string& value)
 {
     settings->StoreText(name, value);
+    ReportSettingsWriteFailure();
 }
 
-void SexyAppBase::StoreRegistryInt(const std::string& name, int value) { settings->StoreInt(name, value); }
+void SexyAppBase::StoreRegistryInt(const std::string& name, int value)
+{
+    settings->StoreInt(name, value);
+    ReportSettingsWriteFailure();
+}
 
-void SexyAppBase::StoreRegistryDouble(const std::string& name, double value) { settings->StoreDouble(name, value); }
+void SexyAppBase::StoreRegistryDouble(const std::string& name, double value)
+{
+    settings->StoreDouble(name, value);
+    ReportSettingsWriteFailure();
+}
+
+void SexyAppBase::ReportSettingsWriteFailure()
+{
+    if (const std::string failure = settings->TakeWriteFailure(); !failure.empty())
+        ReportWriteFailure(failure);
+}
 
 bool SexyAppBase::CanOpenFile(const std::string& path) const { return Sexy::CanOpenFile(path); }
 

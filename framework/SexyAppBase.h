@@ -106,6 +106,14 @@ public:
     void ShowErrorMessage(const std::string& text);
     // The resource manager's error text in an error box; with shutdown also ShutDownApp.
     void ReportResourceFailure(bool shutdown);
+    // A user file (settings, profiles, scores) that is there but cannot be used: logged
+    // (LogFileProblem) and shown.
+    void ReportFileProblem(const std::string& text);
+    // A user file that cannot be written, with the reason: logged each time; the first of a
+    // run is also shown, so that the player learns where the game cannot save.
+    void ReportWriteFailure(const std::string& text);
+    // The game's log; the base keeps none.
+    virtual void LogFileProblem(const std::string& /*text*/) {}
 
     // ---- Display, cursor and pointer ----
 
@@ -219,6 +227,7 @@ private:
     void SaveScreenshot();
     void ApplySoundLevels();
     void OpenSettings();
+    void ReportSettingsWriteFailure();
     // The framework's own values, in their stored order.
     void StoreFrameworkSettings(bool inProgress);
     void CloseDown();
@@ -233,6 +242,7 @@ private:
     std::thread loadingThread;
     std::atomic<bool> loadingThreadDone{false};
     bool loadingStarted = false;
+    bool settingsProblemPending = false;
     bool loadingDoneHandled = false;
 
     std::atomic<bool> quitRequested{false};
@@ -255,6 +265,7 @@ private:
     std::vector<OpenDialogEntry> openDialogs;
     std::size_t nextScriptCommand = 0;
 
+    std::atomic<bool> writeFailureShown{false};
     mutable std::mutex errorMutex;
     std::vector<std::string> errorMessages;
     std::vector<std::string> queuedErrorBoxes;

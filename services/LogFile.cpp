@@ -48,6 +48,12 @@ void LogFile::Open(const std::string& path)
     stream.flush();
 }
 
+bool LogFile::IsOpen()
+{
+    const std::lock_guard lock(mutex);
+    return stream.is_open();
+}
+
 void LogFile::Close()
 {
     const std::lock_guard lock(mutex);

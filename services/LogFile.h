@@ -25,6 +25,8 @@ public:
     // Truncates the file. When it cannot be created every later line is dropped silently.
     void Open(const std::string& path);
     void Close();
+    // False when the last Open could not create the file.
+    bool IsOpen();
 
 private:
     friend void LogMessage(const std::string& text, int level, LogFile& log);

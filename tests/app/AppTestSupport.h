@@ -39,8 +39,12 @@ private:
     std::string path;
 };
 
+// Empty for anything but a regular file, so that a pipe a test put in place does not block it.
 inline std::string ReadWholeFile(const std::string& file)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

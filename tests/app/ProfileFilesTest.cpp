@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace Sexy;
 
 namespace {
@@ -248,4 +250,53 @@ TEST(ProfileFiles, HighScoresFileMatchesAHandBuiltFixture)
     EXPECT_EQ(entries[0].score, 300);
     EXPECT_EQ(entries[1].name, "Boris");
     EXPECT_EQ(entries[1].score, -5);
+}
+
+TEST_F(ProfilesOfApplication, AFileThatIsThereButCannotBeReadIsShownLoggedAndNeverOverwritten)
+{
+    std::filesystem::create_directories(sandbox.UserFile("userdata/users.dat"));
+    std::filesystem::create_directories(sandbox.UserFile("userdata"));
+    ::mkfifo(sandbox.UserFile("userdata/highscores.dat").c_str(), 0644);
+    {
+        GameApp app;
+        app.ReadProfileFiles();
+        const auto errors = app.GetErrorMessages();
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("users.dat"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[1].find("highscores.dat"), std::string::npos) << errors[1];
+        app.currentUser = "Anna";
+        app.userSlots = {{"Anna", 1}};
+        app.SaveUsers();
+        app.AddHighScore();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(sandbox.UserFile("userdata/users.dat")));
+    EXPECT_TRUE(std::filesystem::is_fifo(sandbox.UserFile("userdata/highscores.dat")));
+    const std::string log = sandbox.Log();
+    EXPECT_NE(log.find("[ERROR] Could not read contents of " + sandbox.UserFile("userdata/users.dat")),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Not written: " + sandbox.UserFile("userdata/highscores.dat")), std::string::npos) << log;
+}
+
+TEST_F(ProfilesOfApplication, TemporaryFilesOfAKilledRunGoAtTheNextStart)
+{
+    // The names a killed writer leaves; pid 1 never writes our files, a huge pid never runs.
+    const char* const stale[] = {"userdata/users.dat.2147483646.0.tmp", "userdata/highscores.dat.2147483646.3.tmp",
+                                 "save/save1.sav.2147483645.12.tmp"};
+    const char* const kept[] = {"userdata/users.dat", "userdata/notes.tmp", "userdata/users.dat.x.1.tmp",
+                                "save/save1.sav"};
+    for (const char* name : stale)
+        sandbox.folder.Write(std::string("user/") + name, "half");
+    for (const char* name : kept)
+        sandbox.folder.Write(std::string("user/") + name, "whole");
+    sandbox.folder.Write("config/Orvik/Quindaraveth/settings.conf.2147483646.1.tmp", "Muted=");
+    sandbox.folder.Write("config/Trevallomirex/Zelvoranthic/settings.conf.2147483646.1.tmp", "Muted=");
+    GameApp app;
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(sandbox.UserFile(name))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(sandbox.UserFile(name))) << name;
+    const std::string settingsFolder = app.publisherEdition ? "config/Trevallomirex/Zelvoranthic/"
+                                                            : "config/Orvik/Quindaraveth/";
+    EXPECT_FALSE(std::filesystem::exists(sandbox.folder / (settingsFolder + "settings.conf.2147483646.1.tmp")));
 }

@@ -161,3 +161,54 @@ TEST(Startup, ClosingTheWindowOnTheTitleScreenQuits)
     EXPECT_EQ(run.exitCode, 0) << run.Describe();
     EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
 }
+
+namespace {
+
+// A data folder that is the shipped one through links, so that a run writing into its working
+// folder leaves the build's data alone.
+std::string LinkedDataFolder(const ScratchFolder& folder)
+{
+    const std::string data = folder / "linked-data";
+    std::filesystem::create_directories(data);
+    for (const char* name : {"media", "version"})
+        std::filesystem::create_symlink(std::string(QUINDARAVETH_DATA_DIR) + "/" + name, data + "/" + name);
+    return data;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(Startup, SettingsThatCannotBeReadAreShownLoggedAndLeftAsTheyAre)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder / "user");
+    const std::string settings = folder / "user/settings.conf";
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0644), 0);
+    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "5"});
+    EXPECT_FALSE(run.crashed) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    const std::string text = "Settings file " + settings + " not a file";
+    EXPECT_EQ(Occurrences(run.errors, text), 1u) << run.Describe();
+    EXPECT_NE(run.log.find("[ERROR] " + text), std::string::npos) << run.Describe();
+    EXPECT_TRUE(std::filesystem::is_fifo(settings)) << "never replaced";
+}
+
+TEST(Startup, AFolderThatCannotBeWrittenIsToldOnceWithItsPlace)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    const std::string user = folder.Write("user", "a file where the user folder should go");
+    const ProgramRun run = RunProgram(LinkedDataFolder(folder), user, {"--updates", "5"});
+    EXPECT_FALSE(run.crashed) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(Occurrences(run.errors, "cannot be written"), 1u) << run.Describe();
+    EXPECT_NE(run.errors.find(user + "/settings.conf cannot be written"), std::string::npos) << run.Describe();
+}

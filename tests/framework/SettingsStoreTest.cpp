@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <fstream>
+#include <sys/stat.h>
+
 using Sexy::SettingsStore;
 
 TEST(SettingsStore, RoundTripsEveryKindThroughTheFile)
@@ -130,9 +133,8 @@ TEST(SettingsStore, DamagedFileGivesDefaultsForWhatCannotBeRead)
                                                              "Muted=1\n"
                                                              "Muted=0\n"
                                                              "Last=no newline");
-    testing::internal::CaptureStderr();
     SettingsStore store(file);
-    const std::string warnings = testing::internal::GetCapturedStderr();
+    const std::string warnings = store.GetLoadProblem();
 
     std::string text = "default";
     for (const char* lost : {"Bad", "Cut", "Trail", "", "no equals sign here"}) {
@@ -154,6 +156,7 @@ TEST(SettingsStore, DamagedFileGivesDefaultsForWhatCannotBeRead)
     EXPECT_NE(warnings.find("line 5: bad escape"), std::string::npos) << warnings;
     EXPECT_NE(warnings.find("not UTF-8"), std::string::npos) << warnings;
     EXPECT_NE(warnings.find("unusable setting name"), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("Settings file"), warnings.rfind("Settings file")) << "one report: " << warnings;
 
     // The next store writes a clean file with what was readable.
     ASSERT_TRUE(store.StoreInt("Muted", 1));
@@ -170,9 +173,8 @@ TEST(SettingsStore, PureBinaryFileDoesNotCrash)
         noise += static_cast<char>(state >> 24);
     }
     const std::string file = temp.Write("settings.conf", noise);
-    testing::internal::CaptureStderr();
     SettingsStore store(file);
-    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store.GetLoadProblem().empty());
     EXPECT_TRUE(store.StoreText("User", "x"));
     std::string user;
     EXPECT_TRUE(store.FetchText("User", user));
@@ -197,9 +199,12 @@ TEST(SettingsStore, UnwritableFileKeepsTheValueForThisRun)
     TempFolder temp;
     temp.Write("blocker", "x");
     SettingsStore store(temp / "blocker/settings.conf");
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(store.StoreInt("Muted", 1));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);
+    const std::string failure = store.TakeWriteFailure();
+    EXPECT_NE(failure.find(temp / "blocker/settings.conf"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("cannot be written"), std::string::npos) << failure;
+    EXPECT_FALSE(store.StoreInt("Muted", 1));
+    EXPECT_EQ(store.TakeWriteFailure(), "") << "told once a run";
     int muted = 0;
     EXPECT_TRUE(store.FetchInt("Muted", muted));
     EXPECT_EQ(muted, 1);
@@ -207,6 +212,58 @@ TEST(SettingsStore, UnwritableFileKeepsTheValueForThisRun)
     SettingsStore memoryOnly;
     EXPECT_FALSE(memoryOnly.StoreInt("Muted", 1));
     EXPECT_TRUE(memoryOnly.FetchInt("Muted", muted));
+}
+
+TEST(SettingsStore, AFileThatIsThereButCannotBeReadIsNeverOverwritten)
+{
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); }},
+        {"too large",
+         [](const std::string& path) {
+             std::ofstream(path) << "Muted=1\n" << std::string(SettingsStore::kMaxFileBytes, '#') << "\nHelp=0\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        const std::string file = temp / "settings.conf";
+        c.make(file);
+        const auto before = std::filesystem::status(file).type();
+        const auto size = std::filesystem::is_regular_file(file) ? std::filesystem::file_size(file) : 0;
+        SettingsStore store(file);
+        const std::string problem = store.GetLoadProblem();
+        EXPECT_NE(problem.find(file), std::string::npos) << c.name << ": " << problem;
+        EXPECT_NE(problem.find("left as it is"), std::string::npos) << c.name << ": " << problem;
+        int muted = 0;
+        EXPECT_FALSE(store.FetchInt("Muted", muted)) << c.name << ": the defaults stand";
+        EXPECT_FALSE(store.StoreInt("Muted", 0)) << c.name;
+        EXPECT_TRUE(store.FetchInt("Muted", muted)) << c.name << ": kept for this run";
+        EXPECT_EQ(std::filesystem::status(file).type(), before) << c.name;
+        if (size > 0)
+            EXPECT_EQ(std::filesystem::file_size(file), size) << c.name;
+        EXPECT_EQ(temp.ListEntries(""), "settings.conf ") << c.name;
+    }
+}
+
+TEST(SettingsStore, AHugeDamagedFileIsReadQuicklyAndReportedOnce)
+{
+    TempFolder temp;
+    std::string lines = "Muted=1\n";
+    while (lines.size() < SettingsStore::kMaxFileBytes - 100)
+        lines += "garbage without an equals sign\n";
+    const std::string file = temp.Write("settings.conf", lines);
+    SettingsStore store(file);
+    const std::string problem = store.GetLoadProblem();
+    EXPECT_NE(problem.find("line 2: no '='"), std::string::npos) << problem.substr(0, 300);
+    EXPECT_NE(problem.find("more lines"), std::string::npos);
+    EXPECT_LT(problem.size(), 1000u);
+    int muted = 0;
+    EXPECT_TRUE(store.FetchInt("Muted", muted));
+    EXPECT_EQ(muted, 1);
 }
 
 TEST(SettingsStore, StoresFromSeveralThreadsAllArrive)
