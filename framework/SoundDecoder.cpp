@@ -6,6 +6,7 @@
 #include "framework/VorbisFile.h"
 #include "framework/WavDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Sexy {
@@ -20,6 +21,10 @@ bool StartsWith(const std::vector<uint8_t>& bytes, size_t offset, const char* ta
 
 bool DecodeOgg(std::vector<uint8_t> bytes, PcmSound& out, std::string& error)
 {
+    // What the header claims is not trusted: the decoded length is bounded by the file's size.
+    const int64_t maxFrames =
+        std::min<int64_t>(int64_t{kMaxSoundSeconds} * kMixRate,
+                          static_cast<int64_t>(bytes.size()) * kMaxFramesPerCompressedByte + kMixRate);
     const std::unique_ptr<VorbisFile> vorbis = VorbisFile::Open(std::move(bytes), error);
     if (!vorbis)
         return false;
@@ -39,9 +44,15 @@ bool DecodeOgg(std::vector<uint8_t> bytes, PcmSound& out, std::string& error)
         else
             converter.Push(chunk.data(), static_cast<size_t>(frames));
         size_t pulled = 0;
-        while ((pulled = converter.Pull(converted.data(), converted.size() / kMixChannels)) > 0)
+        while ((pulled = converter.Pull(converted.data(), converted.size() / kMixChannels)) > 0) {
             out.samples.insert(out.samples.end(), converted.begin(),
                                converted.begin() + static_cast<std::ptrdiff_t>(pulled * kMixChannels));
+            if (static_cast<int64_t>(out.FrameCount()) > maxFrames) {
+                out.samples.clear();
+                error = "decodes to more audio than a file of its size holds";
+                return false;
+            }
+        }
         if (frames == 0)
             return true;
     }

@@ -1,10 +1,13 @@
 #include "framework/VorbisFile.h"
 
+#include "framework/AudioFormat.h"
+
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Sexy {
 
@@ -97,6 +100,11 @@ std::unique_ptr<VorbisFile> VorbisFile::Open(std::vector<uint8_t> bytes, std::st
     const ogg_int64_t total = ov_pcm_total(&state.file, -1);
     if (info == nullptr || info->channels < 1 || info->rate < 1 || total < 0) {
         error = "damaged Vorbis stream";
+        return nullptr;
+    }
+    if (info->rate < kMinSourceRate || info->rate > kMaxSourceRate || info->channels > kMaxSourceChannels) {
+        error = "a stream of " + std::to_string(info->channels) + " channels at " + std::to_string(info->rate) +
+                " Hz; 1 to " + std::to_string(kMaxSourceChannels) + " channels at 8 to 192 kHz are played";
         return nullptr;
     }
     vorbis->channels = info->channels;

@@ -2,6 +2,8 @@
 #include "framework/ImageLib.h"
 
 #include "framework/FileUtil.h"
+#include "framework/ImageHeader.h"
+#include "framework/RegularFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,6 +22,9 @@ struct SurfaceRelease {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceRelease>;
+
+// Far above the largest picture file the game ships.
+constexpr std::size_t kMaxImageFileBytes = 256u * 1024 * 1024;
 
 void InitDecoders()
 {
@@ -65,10 +70,33 @@ bool IsByteChannelled32(const SDL_PixelFormat& f)
            byteMask(f.Gmask, f.Gshift) && byteMask(f.Bmask, f.Bshift);
 }
 
+// Only the two formats the game ships, each through its own decoder, and only once the size the
+// file states is known to be within bounds: SDL's other loaders ask for whatever a header claims.
 std::unique_ptr<MemoryImage> Decode(const std::string& path)
 {
+    std::string bytes;
+    if (const RegularFileResult read = ReadRegularFile(path, bytes, kMaxImageFileBytes);
+        read != RegularFileResult::Ok) {
+        std::fprintf(stderr, "ImageLib: cannot read %s: %s\n", path.c_str(), DescribeRegularFileResult(read));
+        return nullptr;
+    }
+    ImageFileKind kind = ImageFileKind::Png;
+    int width = 0;
+    int height = 0;
+    std::string why;
+    if (!ReadImageHeader(bytes, kind, width, height, why)) {
+        std::fprintf(stderr, "ImageLib: cannot decode %s: %s\n", path.c_str(), why.c_str());
+        return nullptr;
+    }
     InitDecoders();
-    Surface loaded(IMG_Load(path.c_str()));
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Surface loaded(source == nullptr            ? nullptr
+                   : kind == ImageFileKind::Png ? IMG_LoadPNG_RW(source)
+                                                : IMG_LoadJPG_RW(source));
+    if (source != nullptr)
+        SDL_RWclose(source);
+    if (loaded && (loaded->w != width || loaded->h != height))
+        loaded.reset();
     if (!loaded) {
         std::fprintf(stderr, "ImageLib: cannot decode %s: %s\n", path.c_str(), IMG_GetError());
         return nullptr;

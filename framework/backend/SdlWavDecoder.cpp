@@ -1,5 +1,7 @@
 #include "framework/WavDecoder.h"
 
+#include "framework/WavHeader.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -19,6 +21,9 @@ struct StreamFree {
 
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmSound& out, std::string& error)
 {
+    WavHeader header;
+    if (!ReadWavHeader(bytes, header, error))
+        return false;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) {
         error = SDL_GetError();

@@ -281,6 +281,83 @@ std::vector<char> WavWithoutData()
     return {header.begin(), header.end()};
 }
 
+// The Ogg page's CRC over its bytes with the CRC field zeroed (polynomial 0x04C11DB7, no
+// reflection), so that a patched header still passes libogg's check.
+void FixOggPageCrc(std::vector<char>& bytes, std::size_t pageStart, std::size_t pageLength)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[pageStart + 22 + i] = 0;
+    uint32_t crc = 0;
+    for (std::size_t i = 0; i < pageLength; ++i) {
+        crc ^= static_cast<uint32_t>(static_cast<uint8_t>(bytes[pageStart + i])) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        bytes[pageStart + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+}
+
+// The fixture with its identification header claiming another sample rate.
+std::vector<char> OggClaimingRate(uint32_t rate)
+{
+    std::vector<char> bytes = AudioTest::ReadBytes(AudioTest::FixturePath("sound_mono_22050.ogg"));
+    const std::size_t segments = static_cast<uint8_t>(bytes[26]);
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i)
+        body += static_cast<uint8_t>(bytes[27 + i]);
+    const std::size_t packet = 27 + segments;
+    EXPECT_EQ(std::string(bytes.begin() + packet + 1, bytes.begin() + packet + 7), "vorbis");
+    for (int i = 0; i < 4; ++i)
+        bytes[packet + 12 + i] = static_cast<char>((rate >> (8 * i)) & 0xFF);
+    FixOggPageCrc(bytes, 0, packet + body);
+    return bytes;
+}
+
+std::vector<char> OggAtOneHertz() { return OggClaimingRate(1); }
+std::vector<char> OggAtAGigahertz() { return OggClaimingRate(1000000000); }
+
+// A 44-byte PCM WAV whose fields are patched one at a time.
+std::vector<char> Wav44(uint32_t dataBytes, uint16_t format = 1, uint16_t channels = 2, uint32_t rate = 44100,
+                        uint16_t bits = 16)
+{
+    std::vector<char> bytes;
+    const auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(format, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bits / 8, 4);
+    put(channels * bits / 8, 2);
+    put(bits, 2);
+    tag("data");
+    put(dataBytes, 4);
+    return bytes;
+}
+
+std::vector<char> WavClaimingGigabytes() { return Wav44(0xFFFFFF00u); }
+std::vector<char> WavAtOneHertz()
+{
+    std::vector<char> bytes = Wav44(4, 1, 1, 1);
+    bytes.resize(bytes.size() + 4);
+    return bytes;
+}
+std::vector<char> WavWithoutChannels() { return Wav44(0, 1, 0); }
+std::vector<char> WavInAdpcm() { return Wav44(0, 2, 2, 44100, 4); }
+std::vector<char> WavWithAHugeFormatChunk()
+{
+    std::vector<char> bytes = Wav44(0);
+    bytes[16] = bytes[17] = bytes[18] = static_cast<char>(0xFF);
+    return bytes;
+}
+
 class BadSoundFileTest : public AudioFixture, public ::testing::WithParamInterface<BadSoundCase> {};
 
 TEST_P(BadSoundFileTest, FailsWithAClearErrorAndLeavesNothingLoaded)
@@ -295,13 +372,21 @@ TEST_P(BadSoundFileTest, FailsWithAClearErrorAndLeavesNothingLoaded)
     Step(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadSoundFileTest,
-                         ::testing::Values(BadSoundCase{"TruncatedOgg", TruncatedOgg, "Ogg"},
-                                           BadSoundCase{"GarbledOgg", OggWithGarbledHeaders, "Ogg"},
-                                           BadSoundCase{"Text", Text, "neither Ogg Vorbis nor WAV"},
-                                           BadSoundCase{"Empty", Empty, "neither Ogg Vorbis nor WAV"},
-                                           BadSoundCase{"WavWithoutData", WavWithoutData, "WAV"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadSoundFileTest,
+    ::testing::Values(BadSoundCase{"TruncatedOgg", TruncatedOgg, "Ogg"},
+                      BadSoundCase{"GarbledOgg", OggWithGarbledHeaders, "Ogg"},
+                      BadSoundCase{"Text", Text, "neither Ogg Vorbis nor WAV"},
+                      BadSoundCase{"Empty", Empty, "neither Ogg Vorbis nor WAV"},
+                      BadSoundCase{"WavWithoutData", WavWithoutData, "WAV"},
+                      BadSoundCase{"OggAtOneHertz", OggAtOneHertz, "8 to 192 kHz"},
+                      BadSoundCase{"OggAtAGigahertz", OggAtAGigahertz, "8 to 192 kHz"},
+                      BadSoundCase{"WavClaimingGigabytes", WavClaimingGigabytes, "WAV header: a chunk claims"},
+                      BadSoundCase{"WavAtOneHertz", WavAtOneHertz, "a rate of 1 Hz"},
+                      BadSoundCase{"WavWithoutChannels", WavWithoutChannels, "0 channels"},
+                      BadSoundCase{"WavInAdpcm", WavInAdpcm, "format 2"},
+                      BadSoundCase{"WavWithAHugeFormatChunk", WavWithAHugeFormatChunk, "WAV header: a chunk claims"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundManagerTest, MissingFileFailsWithItsPath)
 {

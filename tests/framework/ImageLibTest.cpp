@@ -130,6 +130,37 @@ TEST_F(ImageLibTest, MissingAndBrokenFilesGiveNothing)
     EXPECT_EQ(ImageLib::LoadImage(Path("folder")), nullptr);
 }
 
+TEST_F(ImageLibTest, OnlyPngAndJpegWithinThePixelBoundAreDecoded)
+{
+    // A whole BMP of 2 x 1 pixels: SDL would decode it, but the game ships none.
+    const std::string bmp("BM\x3E\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+                          "\x08\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF\0\0\0\xFF\0\0\0",
+                          62);
+    std::ofstream(Path("picture.png"), std::ios::binary) << bmp;
+    EXPECT_EQ(ImageLib::LoadImage(Path("picture.png")), nullptr);
+    // A BMP header claiming 2^31 x 2^31 pixels: the kind of file that made SDL ask for petabytes.
+    std::string huge = bmp;
+    huge[21] = huge[25] = '\x7F';
+    std::ofstream(Path("huge.bmp"), std::ios::binary) << huge;
+    EXPECT_EQ(ImageLib::LoadImage(Path("huge.bmp")), nullptr);
+
+    // A PNG whose header states more pixels than any picture of the game.
+    ASSERT_TRUE(ImageLib::WritePNG(Sample(), Path("whole.png")));
+    std::ifstream in(Path("whole.png"), std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(png.substr(12, 4), "IHDR");
+    for (const auto& [width, height] :
+         {std::pair{"\x00\x01\x00\x00", "\x00\x01\x00\x00"}, std::pair{"\x7F\xFF\xFF\xFF", "\x00\x00\x00\x01"}}) {
+        std::string claimed = png;
+        claimed.replace(16, 4, width, 4);
+        claimed.replace(20, 4, height, 4);
+        std::ofstream(Path("claimed.png"), std::ios::binary) << claimed;
+        EXPECT_EQ(ImageLib::LoadImage(Path("claimed.png")), nullptr);
+    }
+    EXPECT_NE(ImageLib::LoadImage(Path("whole.png")), nullptr);
+    EXPECT_NE(ImageLib::LoadImage(kJpeg), nullptr);
+}
+
 TEST_F(ImageLibTest, LoadsFromSeveralThreadsAtOnce)
 {
     const MemoryImage image = Sample();
