@@ -1,8 +1,10 @@
 #include "framework/CommandLine.h"
 
 #include "framework/Clock.h"
+#include "framework/FileUtil.h"
 #include "framework/Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +45,16 @@ std::string Absolute(const std::string& path)
 
 std::string (*gVersionTextReader)() = nullptr;
 
+bool HasPngExtension(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".png";
+}
+
 [[noreturn]] void FailWithUsage(const std::string& program, const std::string& message)
 {
     std::cerr << program << ": " << message << "\n" << CommandLineUsage(program);
@@ -66,10 +78,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
         std::string text;
         if (arg == "--windowed") {
             options.windowed = true;
-            options.fullscreen = false;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
-            options.windowed = false;
         } else if (arg == "--no-3d") {
             options.noThreeD = true;
         } else if (arg == "--headless") {
@@ -94,6 +104,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotPath))
                 return false;
+            if (!HasPngExtension(options.screenshotPath)) {
+                error = "--screenshot writes PNG pictures: the file name must end in .png, not \"" +
+                        options.screenshotPath + "\"";
+                return false;
+            }
         } else if (arg == "--updates") {
             int updates = 0;
             if (!value(text))
@@ -116,6 +131,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             error = "unknown option " + arg;
             return false;
         }
+    }
+    if (options.windowed && options.fullscreen) {
+        error = "--windowed and --fullscreen cannot be used together";
+        return false;
     }
     return true;
 }
@@ -178,6 +197,15 @@ void SetCommandLine(int argc, char** argv)
             std::cout << " " << gVersionTextReader();
         std::cout << "\n";
         std::exit(0);
+    }
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory("media", ec)) {
+        const std::string searched = dataDir.empty() ? GetCurrentFolder() : Absolute(dataDir);
+        std::cerr << program << ": no game data (a media folder) in " << searched
+                  << (dataDir.empty() ? ", and none was found next to the program" : "")
+                  << "; name the folder that holds media/ and version with --data DIR\n";
+        std::exit(2);
     }
 
     if (!options.scriptPath.empty()) {

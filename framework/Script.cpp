@@ -1,10 +1,12 @@
 #include "framework/Script.h"
 
-#include "framework/Buffer.h"
 #include "framework/FileUtil.h"
+#include "framework/RegularFile.h"
 #include "framework/KeyCodes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 
 namespace Sexy {
@@ -184,12 +186,14 @@ bool Script::Parse(std::string_view source, std::string& error)
 
 bool Script::LoadFile(const std::string& path, std::string& error)
 {
-    Buffer buffer;
-    if (!ReadFileToBuffer(path, buffer)) {
-        error = path + ": cannot read the script";
+    std::string bytes;
+    if (const RegularFileResult read = ReadRegularFile(ResolvePath(path), bytes); read != RegularFileResult::Ok) {
+        error = path + ": cannot read the script: " + DescribeRegularFileResult(read);
+        if (read == RegularFileResult::Unreadable)
+            error += std::string(" (") + std::strerror(errno) + ")";
         return false;
     }
-    const std::string_view source(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
+    const std::string_view source(bytes);
     std::string why;
     if (!Parse(source, why)) {
         // "line N: ..." becomes "FILE:N: ..."

@@ -19,7 +19,9 @@
 #include "framework/WidgetManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <utility>
@@ -284,8 +286,10 @@ void SexyAppBase::FinishMainLoop()
     const std::string& screenshot = GetCommandLineOptions().screenshotPath;
     if (!screenshot.empty() && frame != nullptr) {
         DrawFrame();
-        if (!ImageLib::WritePNG(*frame, screenshot))
-            std::cerr << "Cannot write the screenshot " << screenshot << "\n";
+        if (!ImageLib::WritePNG(*frame, screenshot)) {
+            std::cerr << "Cannot write the screenshot " << screenshot << ": " << std::strerror(errno) << "\n";
+            outputWriteFailed = true;
+        }
     }
     RemoveAllDialogs();
     widgetManager->FlushDeletions();
@@ -406,8 +410,10 @@ void SexyAppBase::SaveScriptShots(int update)
             DrawFrame();
             drawn = true;
         }
-        if (!ImageLib::WritePNG(*frame, c.argument))
-            std::cerr << "Cannot write the script's shot " << c.argument << "\n";
+        if (!ImageLib::WritePNG(*frame, c.argument)) {
+            std::cerr << "Cannot write the script's shot " << c.argument << ": " << std::strerror(errno) << "\n";
+            outputWriteFailed = true;
+        }
     }
 }
 
@@ -431,14 +437,14 @@ void SexyAppBase::Dispatch(const InputEvent& event)
         widgetManager->MouseLeave();
         break;
     case Kind::KeyDown:
-        if (event.key == KEYCODE_F12 && !backend->IsHeadless()) {
+        if (event.key == KEYCODE_F12) {
             SaveScreenshot();
             break;
         }
         widgetManager->KeyDown(event.key);
         break;
     case Kind::KeyUp:
-        if (event.key == KEYCODE_F12 && !backend->IsHeadless())
+        if (event.key == KEYCODE_F12)
             break;
         widgetManager->KeyUp(event.key);
         break;

@@ -189,6 +189,8 @@ public:
 
     std::atomic<bool> shuttingDown{false};
     std::atomic<bool> loadFailed{false};
+    // A picture the command line asked for (--screenshot, a script's shot) could not be written.
+    bool outputWriteFailed = false;
     std::atomic<int> totalResourceCount{0};
     std::atomic<int> loadedResourceCount{0};
 

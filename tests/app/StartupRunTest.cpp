@@ -212,3 +212,21 @@ TEST(Startup, AFolderThatCannotBeWrittenIsToldOnceWithItsPlace)
     EXPECT_EQ(Occurrences(run.errors, "cannot be written"), 1u) << run.Describe();
     EXPECT_NE(run.errors.find(user + "/settings.conf cannot be written"), std::string::npos) << run.Describe();
 }
+
+TEST(Startup, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    folder.Write("blocker", "a file where a folder should be");
+    const std::string shot = folder / "blocker/title.png";
+    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "5", "--screenshot", shot});
+    EXPECT_FALSE(run.crashed) << run.Describe();
+    EXPECT_EQ(run.exitCode, 1) << run.Describe();
+    EXPECT_NE(run.errors.find("Cannot write the screenshot " + shot), std::string::npos) << run.Describe();
+
+    const ProgramRun jpeg =
+        RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "5", "--screenshot", folder / "title.jpg"});
+    EXPECT_EQ(jpeg.exitCode, 2) << jpeg.Describe();
+    EXPECT_NE(jpeg.errors.find("must end in .png"), std::string::npos) << jpeg.Describe();
+    EXPECT_FALSE(std::filesystem::exists(folder / "title.jpg"));
+}

@@ -1,5 +1,7 @@
 #include "TestApp.h"
 
+#include "framework/UserDataFolder.h"
+#include "framework/ImageLib.h"
 #include "framework/Document.h"
 #include "framework/HeadlessDriver.h"
 #include "framework/KeyCodes.h"
@@ -10,6 +12,7 @@
 #include "framework/backend/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <thread>
 
@@ -304,22 +307,34 @@ TEST_F(AppBaseTest, DeleteWidgetLaterWaitsForTheEndOfTheUpdate)
     EXPECT_TRUE(deleted);
 }
 
-TEST_F(AppBaseTest, F12IsAnOrdinaryKeyWithoutAWindow)
+TEST_F(AppBaseTest, F12SavesAScreenshotWithoutAWindowTooAndIsNoKeyOfTheGame)
 {
     TestApp app;
     app.InitApp();
     class KeyWidget : public Widget {
     public:
         void OnKeyDown(int key) override { keys.push_back(key); }
+        void OnKeyUp(int key) override { keys.push_back(-key); }
         std::vector<int> keys;
     } target;
     app.widgetManager->AddWidget(&target);
     app.widgetManager->SetFocus(&target);
     HeadlessDriver driver(app);
+    driver.Draw();
     driver.KeyDown(KEYCODE_F12);
+    driver.KeyUp(KEYCODE_F12);
     driver.KeyDown(KEYCODE_RETURN);
-    EXPECT_EQ(target.keys, (std::vector<int>{KEYCODE_F12, KEYCODE_RETURN}));
+    EXPECT_EQ(target.keys, (std::vector<int>{KEYCODE_RETURN}));
     app.widgetManager->RemoveWidget(&target);
+    const std::string folder = GetUserDataFolder() + "screenshots";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), ".png");
+        EXPECT_NE(ImageLib::LoadImage(entry.path().string()), nullptr);
+        ++shots;
+    }
+    EXPECT_EQ(shots, 1);
 }
 
 } // namespace

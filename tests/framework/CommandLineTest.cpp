@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,9 @@ TEST(CommandLineTest, ReadsEveryOption)
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.screenshotPath, "f.png");
 
-    CommandLineOptions last;
-    ASSERT_TRUE(ParseCommandLine({"--fullscreen", "--windowed"}, last, error));
-    EXPECT_TRUE(last.windowed) << "the later of the two screen options wins";
-    EXPECT_FALSE(last.fullscreen);
+    CommandLineOptions upper;
+    EXPECT_TRUE(ParseCommandLine({"--windowed", "--screenshot", "SHOT.PNG"}, upper, error)) << error;
+    EXPECT_TRUE(upper.windowed);
 }
 
 TEST(CommandLineTest, BadCommandLines)
@@ -58,6 +58,11 @@ TEST(CommandLineTest, BadCommandLines)
         {{"--updates", "5x"}, "--updates needs a count from 0, not \"5x\""},
         {{"--seed", "4294967296"}, "--seed needs a number from 0 to 4294967295, not \"4294967296\""},
         {{"--seed", ""}, "--seed needs a number from 0 to 4294967295, not \"\""},
+        {{"--fullscreen", "--windowed"}, "--windowed and --fullscreen cannot be used together"},
+        {{"--windowed", "--no-3d", "--fullscreen"}, "--windowed and --fullscreen cannot be used together"},
+        {{"--screenshot", "shot.jpg"},
+         "--screenshot writes PNG pictures: the file name must end in .png, not \"shot.jpg\""},
+        {{"--screenshot", "png"}, "--screenshot writes PNG pictures: the file name must end in .png, not \"png\""},
     };
     for (const Case& c : cases) {
         CommandLineOptions o;
@@ -113,6 +118,29 @@ TEST(CommandLineDeathTest, HelpAndVersionExitWith0)
     auto versionArgv = Argv(version);
     EXPECT_EXIT(SetCommandLine(static_cast<int>(versionArgv.size()), versionArgv.data()), testing::ExitedWithCode(0),
                 "");
+}
+
+TEST(CommandLineDeathTest, ADataFolderWithoutMediaNamesTheFolderAndTheOption)
+{
+    const std::string empty = testing::TempDir() + "cmdline_empty_data";
+    std::filesystem::create_directories(empty);
+    std::vector<std::string> args{"game", "--data", empty};
+    auto argv = Argv(args);
+    EXPECT_EXIT(SetCommandLine(static_cast<int>(argv.size()), argv.data()), testing::ExitedWithCode(2),
+                "no game data \\(a media folder\\) in .*cmdline_empty_data; name the folder that holds media/ and "
+                "version with --data DIR");
+}
+
+TEST(CommandLineDeathTest, AScriptThatCannotBeReadSaysWhy)
+{
+    const std::string folder = testing::TempDir() + "cmdline_script_folder";
+    std::filesystem::create_directories(folder);
+    for (const auto& [path, why] : {std::pair{folder + "/absent.txt", "missing"}, std::pair{folder, "not a file"}}) {
+        std::vector<std::string> args{"game", "--script", path};
+        auto argv = Argv(args);
+        EXPECT_EXIT(SetCommandLine(static_cast<int>(argv.size()), argv.data()), testing::ExitedWithCode(2),
+                    std::string("cannot read the script: ") + why);
+    }
 }
 
 TEST(CommandLineDeathTest, UnusableDataFolderExitsWith2)

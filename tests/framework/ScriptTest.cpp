@@ -100,7 +100,7 @@ TEST(ScriptTest, FileErrorsNameTheFileAndLine)
     EXPECT_EQ(error, path + ":2: unknown command \"fly\"");
     std::remove(path.c_str());
     EXPECT_FALSE(script.LoadFile(path, error));
-    EXPECT_EQ(error, path + ": cannot read the script");
+    EXPECT_EQ(error, path + ": cannot read the script: missing");
 }
 
 TEST(ScriptTest, KeyNames)
