@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both editions with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test.
+# and runs every test; then replays the fuzzers' seeds and runs each fuzzer for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -11,3 +11,4 @@ for edition in developer publisher; do
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 done
+scripts/fuzz.sh 3

@@ -1,0 +1,11 @@
+// Picture files as the image loader decodes them.
+#include "FuzzInput.h"
+#include "framework/ImageLib.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    static FILE* quiet = std::freopen("/dev/null", "w", stderr);
+    (void)quiet;
+    Sexy::ImageLib::LoadImage(WriteFuzzInput("picture", data, size));
+    return 0;
+}
