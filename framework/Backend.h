@@ -72,8 +72,11 @@ public:
     virtual bool Open(const DisplaySettings& settings) = 0;
     virtual void Close() = 0;
     virtual void PollEvents(std::vector<InputEvent>& out) = 0;
-    virtual void Present(const MemoryImage& frame) = 0;
-    virtual void SetScreenMode(bool windowed) = 0;
+    // Shows the frame when it differs from the one on screen or the window needs drawing again;
+    // true when it was shown.
+    virtual bool Present(const MemoryImage& frame) = 0;
+    // False when the display refused the mode; the window then keeps the one it had.
+    virtual bool SetScreenMode(bool windowed) = 0;
     virtual void ApplyCursor(const CursorState& cursor) = 0;
     // The move comes back through PollEvents like a real one.
     virtual void WarpMouse(int x, int y) = 0;

@@ -34,6 +34,9 @@ namespace {
 
 constexpr uint32_t kUpdateMs = 10;
 constexpr int kMaxUpdatesPerFrame = 10;
+// After this many unchanged frames in a row the screen is looked at every few updates only.
+constexpr int kStillFramesBeforeSlowing = 3;
+constexpr int kStillDrawInterval = 4;
 
 bool HeadlessRequestedByEnvironment()
 {
@@ -170,6 +173,8 @@ void SexyAppBase::RunMainLoop()
         uint32_t lastUpdate = GetTickCount();
         // Milliseconds of the coming update already handed out as smooth fractions.
         uint32_t smoothedMs = 0;
+        int stillFrames = 0;
+        int updatesSinceDraw = 0;
         while (!quitRequested) {
             if (fixedClock != nullptr)
                 fixedClock->Advance(kUpdateMs);
@@ -202,11 +207,27 @@ void SexyAppBase::RunMainLoop()
                 smoothedMs = elapsed;
                 smoothed = true;
             }
-            if (smoothed) {
+            updatesSinceDraw += updates;
+            // A screen that stood still is drawn again only every few updates, or at once after
+            // input, so that an idle window costs next to nothing.
+            const bool due =
+                stillFrames < kStillFramesBeforeSlowing || updatesSinceDraw >= kStillDrawInterval || inputSinceDraw;
+            bool shown = false;
+            if (smoothed && due) {
                 DrawFrame();
-                PresentFrame();
-            } else {
+                updatesSinceDraw = 0;
+                inputSinceDraw = false;
+                shown = PresentFrame();
+                stillFrames = shown ? 0 : stillFrames + 1;
+            }
+            if (!smoothed) {
                 SleepMs(1);
+            } else if (!shown && fixedClock == nullptr) {
+                // Nothing waited for the display: wait for the next update instead of drawing
+                // the same picture again at once.
+                const uint32_t sinceUpdate = GetTickCount() - lastUpdate;
+                if (sinceUpdate < kUpdateMs)
+                    SleepMs(static_cast<int>(kUpdateMs - sinceUpdate));
             }
         }
     }
@@ -246,6 +267,7 @@ void SexyAppBase::RunUpdate()
     QueueScriptInput(updatesRun);
     std::vector<InputEvent> events;
     events.swap(pendingEvents);
+    inputSinceDraw = inputSinceDraw || !events.empty();
     for (const InputEvent& event : events)
         Dispatch(event);
 
@@ -275,10 +297,10 @@ void SexyAppBase::DrawFrame()
     widgetManager->DrawScreen(screen);
 }
 
-void SexyAppBase::PresentFrame()
+bool SexyAppBase::PresentFrame()
 {
     backend->ApplyCursor(GetCursorState());
-    backend->Present(*frame);
+    return backend->Present(*frame);
 }
 
 void SexyAppBase::FinishMainLoop()
@@ -519,7 +541,7 @@ void SexyAppBase::ReadSettings()
     if (FetchRegistryInt("Muted", i))
         muted = i != 0;
     if (FetchRegistryInt("ScreenMode", i))
-        isWindowed = i == 0;
+        isWindowed = storedWindowed = i == 0;
     if (FetchRegistryInt("PreferredX", i))
         preferredX = i;
     if (FetchRegistryInt("PreferredY", i))
@@ -558,7 +580,7 @@ void SexyAppBase::StoreFrameworkSettings(bool inProgress)
     StoreRegistryDouble("MusicVolume", musicLevel);
     StoreRegistryDouble("SfxVolume", effectsLevel);
     StoreRegistryInt("Muted", muted ? 1 : 0);
-    StoreRegistryInt("ScreenMode", isWindowed ? 0 : 1);
+    StoreRegistryInt("ScreenMode", storedWindowed ? 0 : 1);
     StoreRegistryInt("PreferredX", preferredX);
     StoreRegistryInt("PreferredY", preferredY);
     StoreRegistryInt("CustomCursors", customCursorsEnabled ? 1 : 0);
@@ -635,10 +657,11 @@ const MemoryImage& SexyAppBase::GetFrame() const { return *frame; }
 
 void SexyAppBase::SetScreenMode(bool windowed, bool use3D, bool force)
 {
-    if (backend != nullptr && (windowed != isWindowed || force))
-        backend->SetScreenMode(windowed);
-    isWindowed = windowed;
     threeDEnabled = use3D;
+    if (backend != nullptr && (windowed != isWindowed || force) && !backend->SetScreenMode(windowed))
+        return;
+    isWindowed = windowed;
+    storedWindowed = windowed;
 }
 
 void SexyAppBase::AssignCursorImage(int index, Image* image, int hotX, int hotY)

@@ -218,7 +218,8 @@ private:
     void RunUpdate();
     void RunSmoothUpdate(float fraction);
     void DrawFrame();
-    void PresentFrame();
+    // False when the frame equals the one on screen and was not shown again.
+    bool PresentFrame();
     void FinishMainLoop();
     void QueueScriptInput(int update);
     void SaveScriptShots(int update);
@@ -245,6 +246,7 @@ private:
     std::atomic<bool> loadingThreadDone{false};
     bool loadingStarted = false;
     bool settingsProblemPending = false;
+    bool inputSinceDraw = false;
     bool loadingDoneHandled = false;
 
     std::atomic<bool> quitRequested{false};
@@ -253,6 +255,9 @@ private:
     bool threeDEnabled = false;
     bool focusMuted = false;
     int updatesRun = 0;
+    // The mode the settings keep: the command line's choice holds for one run only, and a mode
+    // the display refused is never stored.
+    bool storedWindowed = true;
     int preferredX = -1;
     int preferredY = -1;
 

@@ -15,7 +15,11 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out)
     queued.clear();
 }
 
-void HeadlessBackend::Present(const MemoryImage& /*frame*/) { ++presentedFrames; }
+bool HeadlessBackend::Present(const MemoryImage& /*frame*/)
+{
+    ++presentedFrames;
+    return true;
+}
 
 void HeadlessBackend::WarpMouse(int x, int y)
 {

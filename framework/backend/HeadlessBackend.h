@@ -11,8 +11,12 @@ public:
     bool Open(const DisplaySettings& settings) override;
     void Close() override { open = false; }
     void PollEvents(std::vector<InputEvent>& out) override;
-    void Present(const MemoryImage& frame) override;
-    void SetScreenMode(bool windowed) override { display.windowed = windowed; }
+    bool Present(const MemoryImage& frame) override;
+    bool SetScreenMode(bool windowed) override
+    {
+        display.windowed = windowed;
+        return true;
+    }
     void ApplyCursor(const CursorState& state) override { cursor = state; }
     void WarpMouse(int x, int y) override;
     void ShowMessageBox(const std::string& /*title*/, const std::string& /*text*/) override {}

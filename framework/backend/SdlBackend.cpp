@@ -8,8 +8,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace Sexy {
 
@@ -149,26 +151,43 @@ public:
     void PollEvents(std::vector<InputEvent>& out) override
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0)
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED)
+                OnWindowChanged();
             TranslateSdlEvent(event, out);
+        }
     }
 
-    void Present(const MemoryImage& frame) override
+    bool Present(const MemoryImage& frame) override
     {
         if (!renderer)
-            return;
+            return false;
+        // Uploading and presenting a still frame costs more than all the drawing: a frame equal
+        // to the one on screen is shown again only when the window asks for it.
+        const std::size_t pixels = static_cast<std::size_t>(frame.GetWidth()) * frame.GetHeight();
+        if (!mustPresent && shown.size() == pixels && std::memcmp(shown.data(), frame.GetBits(), pixels * 4) == 0)
+            return false;
+        shown.assign(frame.GetBits(), frame.GetBits() + pixels);
+        mustPresent = false;
         // The frame is opaque, so its premultiplied pixels are the straight ones.
         SDL_UpdateTexture(texture.get(), nullptr, frame.GetBits(), frame.GetWidth() * 4);
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
         SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
         SDL_RenderPresent(renderer.get());
+        return true;
     }
 
-    void SetScreenMode(bool windowed) override
+    bool SetScreenMode(bool windowed) override
     {
-        if (window)
-            SDL_SetWindowFullscreen(window.get(), windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!window)
+            return false;
+        const bool changed = SDL_SetWindowFullscreen(window.get(), windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        if (!changed)
+            std::cerr << "The display refused the " << (windowed ? "window" : "full screen") << ": " << SDL_GetError()
+                      << "\n";
+        OnWindowChanged();
+        return changed;
     }
 
     void ApplyCursor(const CursorState& state) override
@@ -218,6 +237,19 @@ public:
     }
 
 private:
+    // After a mode change or any resize the letterbox is placed anew from the output's size,
+    // and the next frame is shown whatever it holds.
+    void OnWindowChanged()
+    {
+        mustPresent = true;
+        if (renderer && texture) {
+            int w = 0;
+            int h = 0;
+            SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+            SDL_RenderSetLogicalSize(renderer.get(), w, h);
+        }
+    }
+
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;
@@ -226,6 +258,8 @@ private:
     std::unique_ptr<SDL_Cursor, CursorDeleter> handCursor;
     CursorState lastCursor;
     bool haveCursor = false;
+    std::vector<std::uint32_t> shown;
+    bool mustPresent = true;
 };
 
 } // namespace

@@ -230,3 +230,13 @@ TEST(Startup, AScreenshotThatCannotBeWrittenFailsTheRun)
     EXPECT_NE(jpeg.errors.find("must end in .png"), std::string::npos) << jpeg.Describe();
     EXPECT_FALSE(std::filesystem::exists(folder / "title.jpg"));
 }
+
+TEST(Startup, AScreenModeOfTheCommandLineIsNotStored)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    folder.Write("user/settings.conf", "ScreenMode=0\n");
+    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "5", "--fullscreen"});
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_NE(run.settings.find("ScreenMode=0"), std::string::npos) << run.settings;
+}

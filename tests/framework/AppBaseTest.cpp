@@ -310,6 +310,8 @@ TEST_F(AppBaseTest, DeleteWidgetLaterWaitsForTheEndOfTheUpdate)
 TEST_F(AppBaseTest, F12SavesAScreenshotWithoutAWindowTooAndIsNoKeyOfTheGame)
 {
     TestApp app;
+    app.SetupUserDataFolder();
+    ASSERT_NE(GetUserDataFolder().find(environment.folder.Path()), std::string::npos);
     app.InitApp();
     class KeyWidget : public Widget {
     public:
