@@ -3,7 +3,9 @@
 
 #include "app/ResourceIds.h"
 #include "framework/Image.h"
+#include "framework/Checkbox.h"
 #include "screens/BetweenLevelsScreen.h"
+#include "screens/dialogs/OptionsDialog.h"
 #include "screens/dialogs/GameDialogLook.h"
 
 using namespace Sexy;
@@ -13,7 +15,8 @@ protected:
     // Level `index` won: the screen opens as the level-end dialog opens it.
     BetweenLevelsScreen* AfterWinning(int index)
     {
-        EnterFirstName("Mira");
+        if (app->currentUser.empty())
+            EnterFirstName("Mira");
         StartLevel(index);
         app->ShowBetweenLevelsScreen(1, -1);
         BetweenLevelsScreen* screen = app->betweenLevelsScreen;
@@ -102,4 +105,43 @@ TEST_F(BetweenLevelsRun, TheMenuButtonSlidesTheControlsAwayAndTheMainMenuBack)
     EXPECT_TRUE(board->menuSlideBack);
     ASSERT_TRUE(StepUntil([&] { return !board->menuSlideBack; }, 1000));
     EXPECT_EQ(app->widgetManager->focusWidget, board);
+}
+
+TEST_F(BetweenLevelsRun, WithoutSmoothDrawingTheWorldStandsAtTheNextStopAndTheHeroesAreNotSeen)
+{
+    EnterFirstName("Mira");
+    Steps(2);
+    Click(650, 165);
+    auto* options = dynamic_cast<OptionsDialog*>(app->FindDialog(DIALOG_OPTIONS));
+    ASSERT_NE(options, nullptr);
+    const Checkbox& box = *options->use3DCheckbox;
+    Click(box.x + box.width / 2, box.y + box.height / 2);
+    Click(options->x + options->yesButton->x + 20, options->y + options->yesButton->y + 10);
+    ASSERT_FALSE(app->Is3DEnabled());
+
+    BetweenLevelsScreen* screen = AfterWinning(1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->kind, 3);
+    EXPECT_FLOAT_EQ(screen->wheelAngle, BetweenLevelsScreen::kStops[2]);
+    EXPECT_EQ(screen->heroAlpha, 0);
+    Steps(20);
+    EXPECT_EQ(screen->heroAlpha, 0);
+}
+
+TEST_F(BetweenLevelsRun, ClicksOnTheMenusBackdropReachTheMenuNotTheScreen)
+{
+    EnterFirstName("Mira");
+    Steps(2);
+    BetweenLevelsScreen* backdrop = app->betweenLevelsScreen;
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(backdrop->parked);
+    for (int x = 300; x < 500; x += 20)
+        driver->MouseMove(x, 470);
+    EXPECT_TRUE(backdrop->tooltipFirst.empty());
+    Click(750, 550);
+    Click(40, 550);
+    EXPECT_EQ(backdrop->playButtonState, 0);
+    EXPECT_EQ(backdrop->menuButtonState, 0);
+    EXPECT_FALSE(backdrop->slidingOut);
+    EXPECT_FALSE(board->IsInGame());
 }
