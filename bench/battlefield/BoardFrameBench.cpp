@@ -68,18 +68,30 @@ LoadedGame& Game()
     return game;
 }
 
-void BoardUpdateAndDraw(benchmark::State& state)
+// The loaded game's Board emptied of monsters and shots, its village unbeatable; null, with the
+// run skipped, when the game did not reach its Board.
+Board* EmptiedBoard(benchmark::State& state)
 {
     LoadedGame& game = Game();
     if (game.board == nullptr) {
         state.SkipWithError("the game did not reach its Board");
-        return;
+        return nullptr;
     }
     Board& board = *game.board;
-    const auto count = static_cast<size_t>(state.range(0));
     board.monsters.clear();
     board.monsterPositions.clear();
+    board.projectiles.clear();
     board.health = 1000000;
+    return &board;
+}
+
+void BoardUpdateAndDraw(benchmark::State& state)
+{
+    LoadedGame& game = Game();
+    if (EmptiedBoard(state) == nullptr)
+        return;
+    Board& board = *game.board;
+    const auto count = static_cast<size_t>(state.range(0));
     game.Fill(count);
     MemoryImage frame(800, 600);
     for (auto _ : state) {
@@ -222,16 +234,10 @@ struct BusyLevel {
 void BusyLevelUpdateAndDraw(benchmark::State& state)
 {
     LoadedGame& game = Game();
-    if (game.board == nullptr) {
-        state.SkipWithError("the game did not reach its Board");
+    if (EmptiedBoard(state) == nullptr)
         return;
-    }
     Board& board = *game.board;
     const auto count = static_cast<size_t>(state.range(0));
-    board.monsters.clear();
-    board.monsterPositions.clear();
-    board.projectiles.clear();
-    board.health = 1000000;
     static BusyLevel busy(game);
     if (board.towers.empty())
         busy.Build();
