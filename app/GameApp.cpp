@@ -12,6 +12,13 @@ void GameApp::ReportLoadFailure(const std::string& logText, const std::string& b
     ShutDownApp();
 }
 
+const MemoryImage* GameApp::FindMiscImage(const std::string& name) const
+{
+    const auto entry = std::find_if(miscImageCache.begin(), miscImageCache.end(),
+                                    [&](const MiscImageEntry& e) { return e.name == name; });
+    return entry != miscImageCache.end() ? entry->image.get() : nullptr;
+}
+
 void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame)
 {
     const std::string path = "media/maps/" + name + ".map";

@@ -106,6 +106,8 @@ public:
     // what drawing it needs. A damaged map, background or object picture is logged, shown and
     // shuts the game down.
     void LoadLevelMap(const std::string& name, bool forMiniGame);
+    // A map object's picture loaded with the maps; null when there is none of that name.
+    const MemoryImage* FindMiscImage(const std::string& name) const;
 
     // ---- Screens ----
 

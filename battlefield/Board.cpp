@@ -201,7 +201,7 @@ void Board::DrawUnitsByDepth(Graphics* g)
         }
         if (monsterLayer[static_cast<size_t>(i)] == LAYER_MONSTER)
             DrawMonster(g, i);
-        if (knightLayer[static_cast<size_t>(i)] == LAYER_KNIGHT && knightRoadIndex != -1)
+        if (knightLayer[static_cast<size_t>(i)] == LAYER_KNIGHT && knight.roadIndex != -1)
             DrawKnight(g);
         if (projectileLayer[static_cast<size_t>(i)] == LAYER_PROJECTILE)
             DrawProjectile(g, i);

@@ -12,6 +12,8 @@
 #include "battlefield/SpriteCaches.h"
 #include "battlefield/Tower.h"
 #include "battlefield/Villager.h"
+#include "battlefield/Knight.h"
+#include "battlefield/Dragon.h"
 #include "framework/ButtonListener.h"
 #include "framework/Transform2D.h"
 #include "framework/Widget.h"
@@ -260,12 +262,21 @@ public:
     void SelectDragonAnimation();
     void DrawDragonStart(Graphics* g);
     void DrawDragon(Graphics* g);
+    bool ChooseDragonTarget();
+    void FindDragonPath(int fromCell, int toCell);
+    // Sends the dragon after a random monster that is not a boss; false when none was taken.
+    bool SendDragonAfterMonster();
+    // A click on the lair: the builder heroes go to wake the dragon.
+    void OrderDragonWake();
     void InitKnight();
     void AnimateKnight();
     void AnimateKnightCounter();
     void UpdateKnight();
     void UpdateKnightTimer();
     void EndKnightCrush();
+    void KnightFall();
+    // A ground monster at the knight is held and struck; false when the knight is not out.
+    void FightKnight(Monster& monster);
     void DrawKnightMonument(Graphics* g, int cell);
     void DrawKnight(Graphics* g);
     void DrawKnightCrush(Graphics* g);
@@ -301,6 +312,12 @@ public:
     void UpdateGunTimer();
     void UpdateFeatures(Graphics* g);
     void DrawSunRay(Graphics* g);
+    void FireSun(int objectIndex);
+    void FireGun(int objectIndex);
+    // The first monster on the road that no object hides, by its position record; -1 = none.
+    int FindFeatureTarget() const;
+    void PuffAtFeature(int objectIndex);
+    void AimSunRay(int positionIndex);
     void DrawHud(Graphics* g);
     void HandleClickOutsideHud();
     void ShowBuildHints(Graphics* g);
@@ -455,7 +472,9 @@ public:
     std::vector<Monster> monsters;
     std::vector<MonsterPosition> monsterPositions;
     int monsterSerialCounter = 0; // the next Monster::serial
-    Monster dragon;
+    Dragon dragon;
+    MonsterPosition dragonPosition;
+    uint8_t dragonHovered = 0;
     std::vector<Tower> towers;
     std::vector<Tower> towersFromPrevWave;
     std::vector<Projectile> projectiles;
@@ -527,12 +546,21 @@ public:
     uint8_t bugabooBusy = 0; // the bugaboo cannot be clicked
     uint8_t sunRayActive = 0;
     uint8_t sunBusy = 0;
-    int sunTarget = -1;         // serial of the monster the sun burns, -1 = none
-    uint8_t knightCrushing = 0; // the knight's crush is drawn
-    int knightRoadIndex = -1;   // -1 = no knight on the road
-    uint8_t monumentReady = 1;  // the knight can be summoned
-    uint32_t starIdleTick = 0;  // since when no feature was used (the stars' sparkle)
-    int starFrame = -1;         // cel of IMAGE_STARS, -1 = not shown
+    int sunTarget = -1; // serial of the monster the sun burns, -1 = none
+    float rayFromX = 0, rayFromY = 0, rayToX = 0, rayToY = 0;
+    float rayAngle = 0;             // radians
+    int hoveredFeature = 0;         // object type under the mouse, 0 = none
+    uint8_t knightCrushing = 0;     // the knight's crush is drawn
+    Knight knight;                  // roadIndex -1 = no knight on the road
+    MonsterPosition knightPosition; // where the knight stands this update
+    uint8_t monumentHovered = 0;
+    int crushX = 0;
+    int crushY = 0;
+    int crushCell = 0;
+    int crushFrame = 0;
+    uint8_t monumentReady = 1; // the knight can be summoned
+    uint32_t starIdleTick = 0; // since when no feature was used (the stars' sparkle)
+    int starFrame = -1;        // cel of IMAGE_STARS, -1 = not shown
 
     //    Road preview
     int32_t roadPreviewIndex = 0; // 0 = inactive

@@ -37,7 +37,7 @@ void Board::ResetLevelState()
     scareActive = bugabooBusy = sunRayActive = sunBusy = 0;
     sunTarget = -1;
     knightCrushing = 0;
-    knightRoadIndex = -1;
+    knight.roadIndex = -1;
     knightFighting = 0;
     knightHitTick = 0;
     knightHits = 0;
@@ -310,13 +310,12 @@ void Board::DrawMapObject(Graphics* g, int cell)
         std::find_if(objects.begin(), objects.end(), [cell](const MapObjectRecord& o) { return o.cell == cell; });
     if (object == objects.end())
         return;
-    const auto image = std::find_if(app->miscImageCache.begin(), app->miscImageCache.end(),
-                                    [&](const MiscImageEntry& entry) { return entry.name == object->name; });
-    if (image == app->miscImageCache.end())
+    const MemoryImage* image = app->FindMiscImage(object->name);
+    if (image == nullptr)
         return;
     const size_t index = static_cast<size_t>(object - objects.begin());
     const int cel = index < app->mapDecorations.size() ? app->mapDecorations[index].currentCel : 0;
-    g->DrawImageFrame(image->image.get(), object->x, object->y, cel);
+    g->DrawImageFrame(image, object->x, object->y, cel);
 }
 
 void Board::DrawTileGrid(Graphics* g)

@@ -279,6 +279,7 @@ void Board::UpdateMonsters()
             KillMonster(static_cast<int>(i), true);
             continue;
         }
+        FightKnight(m);
 
         if (record.cell >= 0 && record.cell < cellCount)
             monsterLayer[static_cast<size_t>(record.cell)] = LAYER_MONSTER;

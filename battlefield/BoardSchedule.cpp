@@ -66,7 +66,7 @@ void Board::Update()
             UpdateMonsters();
             UpdateDragonTimeout();
             RunDragonAttack();
-            if (knightRoadIndex != -1)
+            if (knight.roadIndex != -1)
                 AnimateKnight();
             UpdateVillagers();
             AnimateHeroes();
@@ -116,7 +116,7 @@ void Board::Update()
                     UpdateGunTimer();
                 AnimateMonsters();
                 SelectDragonAnimation();
-                if (knightRoadIndex != -1)
+                if (knight.roadIndex != -1)
                     AnimateKnightCounter();
                 StepVillagers();
                 const auto effectInterval =
@@ -139,7 +139,7 @@ void Board::Update()
                     WalkMonsters();
                     MoveDragon();
                 }
-                if (knightRoadIndex != -1)
+                if (knight.roadIndex != -1)
                     UpdateKnight();
                 UpdateVillagersMain();
                 UpdateProjectiles();

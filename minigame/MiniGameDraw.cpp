@@ -69,12 +69,11 @@ void MiniGame1::DrawMapObject(Graphics* g, int cell)
         std::find_if(objects.begin(), objects.end(), [&](const MapObjectRecord& o) { return o.cell == cell; });
     if (object == objects.end())
         return;
-    const auto entry = std::find_if(app->miscImageCache.begin(), app->miscImageCache.end(),
-                                    [&](const MiscImageEntry& e) { return e.name == object->name; });
-    if (entry == app->miscImageCache.end() || !entry->image)
+    const MemoryImage* image = app->FindMiscImage(object->name);
+    if (image == nullptr)
         return;
-    const int frameWidth = entry->image->GetWidth() / std::max(1, object->frameCount);
-    g->DrawImage(entry->image.get(), object->x, object->y, Rect(0, 0, frameWidth, entry->image->GetHeight()));
+    const int frameWidth = image->GetWidth() / std::max(1, object->frameCount);
+    g->DrawImage(image, object->x, object->y, Rect(0, 0, frameWidth, image->GetHeight()));
 }
 
 void MiniGame1::DrawMarkers(Graphics* g)

@@ -79,10 +79,11 @@ TEST_F(BoardRun, VillagersArriveOrAreCaughtAndThePeopleFollowTheHealth)
         }
         // Every monster at the village takes someone; once the angels have risen the village
         // shows its health again.
-        if (board->angels.empty())
+        if (board->angels.empty()) {
             ASSERT_EQ(Standing(*board, app->levelMap), ShownFor(board->health, perPerson, spots))
                 << "update " << i << " health " << health << "->" << board->health << " girls " << board->girls.size()
                 << " villagers " << villagers << "->" << board->villagers.size() << " angels " << board->angels.size();
+        }
     }
     EXPECT_GT(arrivals + catches, 0) << "no villager ever came";
     EXPECT_TRUE(halted) << "each group halts once and calls for help";
