@@ -4,8 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static FILE* quiet = std::freopen("/dev/null", "w", stderr);
-    (void)quiet;
     Sexy::ImageLib::LoadImage(WriteFuzzInput("picture", data, size));
     return 0;
 }

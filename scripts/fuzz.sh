@@ -4,7 +4,8 @@
 # each run grows is kept in build/fuzz/corpus/ for the next one; findings land in
 # build/fuzz/findings/. Exit 1 when a target found a crash, a leak or a hang.
 #   scripts/fuzz.sh [SECONDS [TARGET...]]     e.g. scripts/fuzz.sh 600 table map
-# Jobs per target: FUZZ_JOBS (default 1).
+# Jobs per target: FUZZ_JOBS (default 1). The readers' own messages on stderr are dropped; the
+# fuzzer's and the sanitizers' reports are kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-3}
@@ -64,8 +65,8 @@ for target in "${targets[@]}"; do
   echo "== $target: $seconds s, $(ls "$seed" | wc -l) seeds, $(ls "$corpus" | wc -l) in the corpus"
   log=$dir/findings/$target.log
   if ! (cd "$dir/findings" && TMPDIR=$dir/findings LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp \
-        "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=262144 "${jobs[@]}" -print_final_stats=1 \
-        "$corpus" "$seed" >"$log" 2>&1); then
+        "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=262144 \
+        -print_final_stats=1 -close_fd_mask=2 "${jobs[@]}" "$corpus" "$seed" >"$log" 2>&1); then
     failed+=("$target")
     tail -40 "$log"
   fi
