@@ -249,13 +249,13 @@ void Board::Draw(Graphics* g)
     g->SetColor(gColorBlack);
     g->FillRect(0, 0, width, height);
     g->SetColor(gColorWhite);
-    // A parked backdrop is hidden from the widget manager, so it is drawn once, here.
-    if (BetweenLevelsScreen* backdrop = app->betweenLevelsScreen; backdrop != nullptr && !backdrop->visible) {
-        backdrop->Draw(g);
-        g->SetColor(gColorWhite);
-    }
-
     if (!inGame) {
+        // A parked backdrop is hidden from the widget manager, so it is drawn once, here; a
+        // running level's picture covers it whole.
+        if (BetweenLevelsScreen* backdrop = app->betweenLevelsScreen; backdrop != nullptr && !backdrop->visible) {
+            backdrop->Draw(g);
+            g->SetColor(gColorWhite);
+        }
         if (app->currentUser.empty() && app->CountOpenDialogs() == 0)
             app->ShowInputNameDialog();
         DrawTitleMenu(g);
