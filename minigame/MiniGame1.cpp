@@ -11,6 +11,7 @@
 #include "framework/KeyCodes.h"
 #include "framework/Random.h"
 #include "minigame/MinigameEndDialog.h"
+#include "screens/dialogs/ChildMenuDialog.h"
 #include "screens/dialogs/DialogIds.h"
 #include "services/LogFile.h"
 
@@ -239,7 +240,14 @@ void MiniGame1::OnKeyDown(int key)
     if (app->miniGamePausedByDialog)
         return;
     const uint32_t now = GetTickCount();
-    if (key == KEYCODE_SPACE || key == 'P') {
+    if (key == KEYCODE_ESCAPE) {
+        elapsedAtPause = static_cast<int32_t>(now - clockStartTick);
+        pauseStartTick = now;
+        app->miniGamePausedByDialog = true;
+        auto* menu = new ChildMenuDialog(app->textTable["STR_MENU"], "", DIALOG_MINIGAME_MENU);
+        menu->SetBounds(width / 2 - 150, height / 2 - 285, 300, 570);
+        app->OpenDialog(DIALOG_MINIGAME_MENU, menu);
+    } else if (key == KEYCODE_SPACE || key == 'P') {
         paused = !paused;
         if (paused) {
             elapsedAtPause = static_cast<int32_t>(now - clockStartTick);

@@ -12,6 +12,7 @@
 #include "framework/ImageFont.h"
 #include "framework/KeyCodes.h"
 #include "framework/MemoryImage.h"
+#include "screens/BetweenLevelsScreen.h"
 #include "screens/dialogs/DialogIds.h"
 
 #include <algorithm>
@@ -124,6 +125,9 @@ void MinigameEndDialog::Close()
     gApplication->RemoveDialog(this);
     gApplication->miniGamePausedByDialog = false;
     gApplication->EndMiniGame(peopleSaved, score);
+    gApplication->ShowBetweenLevelsScreen(1, -1);
+    if (gApplication->betweenLevelsScreen != nullptr)
+        gApplication->betweenLevelsScreen->parked = false;
 }
 
 void MinigameEndDialog::Draw(Graphics* g)

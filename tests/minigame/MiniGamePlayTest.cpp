@@ -2,6 +2,7 @@
 
 #include "app/ResourceIds.h"
 #include "battlefield/Bonus.h"
+#include "framework/Dialog.h"
 #include "framework/KeyCodes.h"
 #include "screens/dialogs/DialogIds.h"
 #include "services/LevelMap.h"
@@ -221,4 +222,28 @@ TEST_F(MiniGamePlay, PointsMarkersComeOneAtATimeInTheMonsterArea)
     }
     EXPECT_TRUE(blinked);
     EXPECT_EQ(points(), 0) << "gone after lying and blinking";
+}
+
+TEST_F(MiniGamePlay, EscapeOpensTheMenuWhichHoldsTheClockUntilTheGameResumes)
+{
+    StartMiniGame();
+    driver->Step(500, false);
+    driver->KeyDown(Sexy::KEYCODE_ESCAPE);
+    driver->KeyUp(Sexy::KEYCODE_ESCAPE);
+    Sexy::Dialog* menu = app->FindDialog(Sexy::DIALOG_MINIGAME_MENU);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->width, 300);
+    EXPECT_EQ(menu->height, 570);
+    EXPECT_TRUE(app->miniGamePausedByDialog);
+    const float angle = game->clockHandAngle;
+    driver->Step(1000, false);
+    EXPECT_EQ(game->clockHandAngle, angle) << "the clock stands while the menu is open";
+    driver->KeyDown(Sexy::KEYCODE_ESCAPE);
+    driver->KeyUp(Sexy::KEYCODE_ESCAPE);
+    driver->Step(2, false);
+    EXPECT_EQ(app->FindDialog(Sexy::DIALOG_MINIGAME_MENU), nullptr);
+    EXPECT_FALSE(app->miniGamePausedByDialog);
+    driver->Step(200, false);
+    EXPECT_LT(game->clockHandAngle, angle) << "and runs on from where it stood";
+    EXPECT_GT(game->clockHandAngle, angle - 0.2f);
 }

@@ -5,6 +5,7 @@
 #include "framework/DialogButton.h"
 #include "framework/KeyCodes.h"
 #include "minigame/MinigameEndDialog.h"
+#include "screens/BetweenLevelsScreen.h"
 #include "screens/dialogs/DialogIds.h"
 
 #include <algorithm>
@@ -73,6 +74,8 @@ TEST_F(MinigameEnd, RevealsOneByOneAndContinueEndsTheMiniGame)
     EXPECT_EQ(board->miniGameResult[0], 2);
     EXPECT_EQ(board->miniGameResult[1], score);
     EXPECT_EQ(Held(board->inventory, Sexy::BONUS_TIME_STOP), 9);
+    ASSERT_NE(app->betweenLevelsScreen, nullptr) << "the way leads on to the between-levels screen";
+    EXPECT_FALSE(app->betweenLevelsScreen->parked) << "which takes input at once";
 }
 
 TEST_F(MinigameEnd, EscapeDuringTheRevealShowsAllAndClosesAMomentLater)
