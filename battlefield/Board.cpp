@@ -11,6 +11,7 @@
 #include "framework/Graphics.h"
 #include "framework/Image.h"
 #include "framework/MemoryImage.h"
+#include "framework/ImageFont.h"
 #include "framework/UserDataFolder.h"
 #include "screens/BetweenLevelsScreen.h"
 #include "services/ImageSizes.h"
@@ -51,6 +52,7 @@ Board::Board(GameApp* application)
 
     nowTick = GetTickCount();
     app = application;
+    tooltip.app = application;
 
     heroShadowTransform.Scale(heroShadowScaleX, heroShadowScaleY);
     const float girlScaleX = Ratio(FrameWidthOf(girlImage), WidthOf(IMAGE_SHADE));
@@ -69,6 +71,9 @@ Board::Board(GameApp* application)
     LoadTowerTables();
     LoadScoreTable();
     CheckTableNames();
+
+    tooltip.font = app->font12.get();
+    tooltip.rightLimit = app->width;
 
     InitKnight();
     InitDragon();

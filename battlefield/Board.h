@@ -10,6 +10,7 @@
 #include "battlefield/Monster.h"
 #include "battlefield/Projectile.h"
 #include "battlefield/SpriteCaches.h"
+#include "battlefield/TooltipBox.h"
 #include "battlefield/Tower.h"
 #include "battlefield/Villager.h"
 #include "battlefield/Knight.h"
@@ -126,6 +127,7 @@ public:
     void UpdateLoopSounds();
     void UpdatePointerTimer();
     void DrawPauseOverlay(Graphics* g);
+    void OnTutorialEscape();
 
     // ---- Level start, tile grid and paths ----
 
@@ -152,6 +154,8 @@ public:
     float GetMonsterSpeedFactor(int monsterIndex) const;
     void AnimateMonsters();
     bool HandleMonsterAtVillage(Monster& monster, int index);
+    // The village has fallen: the loss waits its five seconds, the music fades, the village empties.
+    void LoseLevel();
     bool ResolveMonsterDeath(int index);
     bool KillMonster(int index, bool silent);
     void DrawMonster(Graphics* g, int cell);
@@ -318,7 +322,7 @@ public:
     int FindFeatureTarget() const;
     void PuffAtFeature(int objectIndex);
     void AimSunRay(int positionIndex);
-    void DrawHud(Graphics* g);
+    void UpdateBonusBar(Graphics* g);
     void HandleClickOutsideHud();
     void ShowBuildHints(Graphics* g);
     // Offers first-time hint `hint` with its text; false when it is not shown.
@@ -359,15 +363,40 @@ public:
     // The description of a monster type seen for the first time; null when none was made.
     Dialog* CreateMonsterDescDialog(const std::string& imageName);
     void DrawTutorialHelp(Graphics* g);
+    // The open tutorial message, if any, closes and is forgotten.
+    void CloseTutorialDialog();
     void DrawTutorialClickPointer(Graphics* g);
     void DrawTutorialArrow(Graphics* g);
     void DrawTutorialPointer(Graphics* g);
     void DrawTutorialMarker(Graphics* g);
     void AdvancePointerFrame();
     void StepBonusArrow();
-    void DrawTooltip(Graphics* g);
     bool LoadGame(bool headerOnly);
     void SaveGame();
+
+    // ---- HUD ----
+
+    void DrawHud(Graphics* g);
+    void DrawHudBricks(Graphics* g);
+    void DrawHudFrame(Graphics* g);
+    void DrawWaveBarometer(Graphics* g);
+    void DrawClock(Graphics* g);
+    void DrawBuildBar(Graphics* g);
+    void DrawMoney(Graphics* g);
+    void DrawScore(Graphics* g);
+    void DrawMenuButton(Graphics* g);
+    void DrawHealth(Graphics* g);
+    void DrawWaveProgress(Graphics* g);
+    void DrawTowerPanel(Graphics* g);
+    void DrawUpgradeButton(Graphics* g, int towerIndex);
+    void DrawSellButton(Graphics* g, int towerIndex);
+    // Raises the tooltip for the element whose flag is given.
+    void ShowTooltipFor(uint8_t& shownFlag, const std::string& first, const std::string& second, int x, int y);
+    // The element that raised the tooltip lost the mouse: its flag goes, and so does the box.
+    void HideTooltipFor(uint8_t& shownFlag);
+    // A new level starts with no element holding the tooltip.
+    void HideAllTooltips();
+    void SetCursorOutsideTutorial(int kind);
 
     // ======== Members, grouped by purpose ========
     // A new member may belong in one of the lists kept in one place each: the timers a pause
@@ -451,6 +480,7 @@ public:
     uint8_t draggingTower = 0;
     uint8_t cursorHiddenByDrag = 0; // the system cursor was hidden when the drag began
     uint8_t mouseOverBuildBar = 0;  // set by the build bar while the mouse is on an affordable icon
+    int pressedBonusSlot = -1;      // bonus-bar slot pressed, -1 = none
     int actionMode = 0;             // kind of the current hero job, 0 = none
     HeroJob currentJob;
     int selectedHero = 0;     // index in heroes of the hero the job designated
@@ -459,6 +489,20 @@ public:
     uint8_t menuSlideBack = 0;
     float menuSlideX = 0;
     float menuSlideY = 0;
+    int tutorialMenuPointX = 0; // the point the menu button tests in the tutorial
+    int tutorialMenuPointY = 0;
+
+    //    HUD: each flag means that element raised the tooltip and hides it when the mouse leaves
+    TooltipBox tooltip;
+    uint8_t waveBarTipShown = 0;
+    uint8_t barometerTipShown = 0;
+    uint8_t clockTipShown = 0;
+    uint8_t healthTipShown = 0;
+    uint8_t scoreTipShown = 0;
+    uint8_t moneyTipShown = 0;
+    uint8_t noBuildMoneyTipShown = 0;
+    uint8_t inaccessibleTipShown = 0;
+    uint8_t menuHover = 0;
 
     // 5. Tables
     DataTable tableReader;
@@ -500,6 +544,7 @@ public:
     std::vector<FloatingText> floatingTexts;
     std::vector<std::string> presentedMonsterTypes;
     Dialog* monsterDescDialog = nullptr; // made for a newly met type, owned until it opens
+    Dialog* tutorialDialog = nullptr;    // the open tutorial message
 
     //    Monsters and the village
     uint8_t knightFighting = 0; // a monster stands fighting the knight

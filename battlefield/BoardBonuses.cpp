@@ -10,6 +10,7 @@ void Board::UpdateBonusDrops() {}
 void Board::DrawLyingBonuses(Graphics*) {}
 void Board::DrawBonusDrops(Graphics*) {}
 void Board::DrawBonusDropInCell(Graphics*, int) {}
+void Board::UpdateBonusBar(Graphics*) {}
 // A monster killed by a bonus pays its reward as a tower kill does; it drops nothing.
 bool Board::DropBonus(int monsterIndex) { return ResolveMonsterDeath(monsterIndex); }
 

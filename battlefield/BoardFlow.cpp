@@ -284,5 +284,6 @@ void Board::RunTransition()
 void Board::EndLevel() {}
 void Board::DrawFinalStory(Graphics*) {}
 void Board::RequestGameEnd() {}
+void Board::OnTutorialEscape() {}
 
 } // namespace Sexy

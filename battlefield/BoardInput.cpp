@@ -6,31 +6,111 @@
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
 #include "framework/KeyCodes.h"
+#include "services/ImageSizes.h"
+
+#include <algorithm>
 
 namespace Sexy {
+
+namespace {
+
+constexpr int kKeyM = KEYCODE_A + ('M' - 'A');
+constexpr int kKeyP = KEYCODE_A + ('P' - 'A');
+constexpr int kKeyQ = KEYCODE_A + ('Q' - 'A');
+constexpr int kKeyW = KEYCODE_A + ('W' - 'A');
+
+bool IsLeftButton(int clickCount) { return clickCount == 1 || clickCount == 2; }
+bool IsRightButton(int clickCount) { return clickCount == -1 || clickCount == -2; }
+
+// Both ends included, as a click on a bonus is tested.
+bool InsideBonusPicture(const BonusDrop& drop, int x, int y)
+{
+    return x >= drop.x && x <= drop.x + FrameWidthOf(IMAGE_BONUS) && y >= drop.y && y <= drop.y + HeightOf(IMAGE_BONUS);
+}
+
+// Story text, then the credits, then the game's end; nothing while a dialog is open.
+void AdvanceFinalStory(Board& board)
+{
+    if (board.app->CountOpenDialogs() > 0)
+        return;
+    if (board.storyTextShown) {
+        board.storyTextShown = 0;
+        board.storyStartTick = 0;
+        board.creditsStartTick = board.nowTick;
+    } else {
+        board.RequestGameEnd();
+    }
+}
+
+} // namespace
 
 void Board::OnKeyDown(int key)
 {
     Widget::OnKeyDown(key);
+    if (!tutorialMode)
+        ResetTowerPanel();
     if (inGame && levelIntro) {
         levelIntro = 0;
         SetPaused(false);
         levelRunning = 1;
     }
-    if (key == KEYCODE_SPACE || key == 'P') {
+    if (finalStoryShown) {
+        AdvanceFinalStory(*this);
+        return;
+    }
+
+    if (app->debugKeysEnabled) {
+        // The wave and loss keys need a level under way.
+        const bool levelUnderWay = inGame && !gameOver && GetWaveCount() > 0;
+        if (key == kKeyM) {
+            money += 100;
+            return;
+        }
+        if (key == kKeyW) {
+            if (levelUnderWay) {
+                currentWaveIndex = GetWaveCount() - 1;
+                CheckWaveEnd();
+            }
+            return;
+        }
+        if (key == kKeyQ) {
+            if (levelUnderWay && levelLostTick == 0) {
+                health = 0;
+                LoseLevel();
+            }
+            return;
+        }
+    }
+
+    if (key == KEYCODE_SPACE || key == kKeyP) {
         SetPaused(!paused);
         return;
     }
     if (key != KEYCODE_ESCAPE || stopped || levelWonTick != 0 || levelLostTick != 0)
         return;
-    if (!inGame)
+    if (!inGame) {
         app->ShowQuitConfirmDialog();
+        return;
+    }
+    app->SetCursorKind(0);
+    if (draggedTowerKind > 0 || towerSelected) {
+        if (tutorialMode) {
+            OnTutorialEscape();
+            return;
+        }
+        EndTowerDrag();
+        ResetTowerPanel();
+        return;
+    }
+    if (tutorialMode)
+        OnTutorialEscape();
     else
         OpenGameMenu();
 }
 
 void Board::OnKeyUp(int key)
 {
+    Widget::OnKeyUp(key);
     if (inGame)
         return;
     if (key == KEYCODE_UP) {
@@ -45,6 +125,7 @@ void Board::OnKeyUp(int key)
 
 void Board::OnMouseMove(int x, int y)
 {
+    Widget::OnMouseMove(x, y);
     if (tutorialMode)
         return;
     mouseX = x;
@@ -59,16 +140,73 @@ void Board::OnMouseDown(int x, int y, int clickCount)
         levelRunning = 1;
         return;
     }
-    if (clickCount == kClickLeft && levelWonTick == 0 && levelLostTick == 0 && app->CountOpenDialogs() == 0)
-        clickPending = 1;
+    if (finalStoryShown) {
+        AdvanceFinalStory(*this);
+        return;
+    }
+    if (tutorialMode) {
+        CloseTutorialDialog();
+        if (IsLeftButton(clickCount))
+            tutorialClick = 1;
+        return;
+    }
+
+    if (IsLeftButton(clickCount)) {
+        if (levelWonTick == 0 && levelLostTick == 0 && app->CountOpenDialogs() == 0)
+            clickPending = 1;
+        if (paused)
+            return;
+        for (BonusDrop& drop : bonusDrops) {
+            if (!InsideBonusPicture(drop, x, y))
+                continue;
+            if (pointerClickTick == 0 && !pointerClickRunning) {
+                pointerClickRunning = 1;
+                drop.startTick += static_cast<uint32_t>(app->bonusClickExtension);
+                drop.visible = 1;
+            }
+            clickPending = 0;
+            bool fetching = actionMode == 1 && InsideBonusPicture(drop, currentJob.argA, currentJob.argB);
+            for (const HeroJob& job : heroJobs)
+                fetching = fetching || (job.kind == 1 && InsideBonusPicture(drop, job.argA, job.argB));
+            if (!fetching && mapColumns > 0)
+                IssueHeroJob((y / cellSize) * mapColumns + x / cellSize, 1, x, y);
+            heroHoldTick = 0;
+        }
+        return;
+    }
+
+    if (IsRightButton(clickCount) && !paused) {
+        if (draggedTowerKind > 0) {
+            rightClickPending = 0;
+            EndTowerDrag();
+        } else {
+            rightClickPending = 1;
+        }
+    }
 }
 
-void Board::OnMouseUp(int, int, int clickCount)
+void Board::OnMouseUp(int x, int y, int clickCount)
 {
-    if (clickCount == kClickLeft && !tutorialMode)
-        mouseUpPending = 1;
+    Widget::OnMouseUp(x, y, clickCount);
+    if (!IsLeftButton(clickCount))
+        return;
+    if (tutorialMode) {
+        if (menuPressed) {
+            menuPressed = 0;
+            OnTutorialEscape();
+        }
+        return;
+    }
+    mouseUpPending = 1;
+    pressedBonusSlot = -1;
+    if (!menuPressed)
+        return;
+    menuPressed = 0;
+    if (draggedTowerKind > 0 || towerSelected) {
+        EndTowerDrag();
+        ResetTowerPanel();
+    }
+    OpenGameMenu();
 }
-
-void Board::HandleClickOutsideHud() {}
 
 } // namespace Sexy

@@ -51,6 +51,8 @@ void Board::ResetLevelState()
     upgradeArmed = sellArmed = 0;
     actionMode = 0;
     heroHoldTick = 0;
+    menuPressed = mouseOverBuildBar = 0;
+    HideAllTooltips();
     roadPreviewIndex = 0;
     roadPreview = CurveWalk{};
     firstWaveTick = nextWaveTick = villagerArrivalTick = villagerCheckTick = 0;

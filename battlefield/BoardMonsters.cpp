@@ -476,16 +476,21 @@ bool Board::HandleMonsterAtVillage(Monster& monster, int index)
     }
 
     if (health < 1) {
-        levelLostTick = nowTick;
-        if (app->musicInterface != nullptr)
-            app->musicInterface->FadeSongOut(1, true, 0.004);
-        if (angels.empty())
-            sounds.Play(BoardSound::GAMEOVER);
-        SyncVillageWithHealth();
+        LoseLevel();
         return false;
     }
     KillMonster(index, false);
     return true;
+}
+
+void Board::LoseLevel()
+{
+    levelLostTick = nowTick;
+    if (app->musicInterface != nullptr)
+        app->musicInterface->FadeSongOut(1, true, 0.004);
+    if (angels.empty())
+        sounds.Play(BoardSound::GAMEOVER);
+    SyncVillageWithHealth();
 }
 
 bool Board::ResolveMonsterDeath(int index)

@@ -40,6 +40,8 @@ void Board::Update()
         } else if (!gameOver && inGame) {
             if (levelWonTick != 0 && TimerRunOut(nowTick, levelWonTick, kLevelEndWait)) {
                 levelWonTick = 0;
+                // The screens that follow have no use for a tower on the mouse, and need the cursor.
+                EndTowerDrag();
                 if (tutorialMode)
                     ShowTutorialStep(10, app->textTable["TUTORIAL_STR_10"]);
                 else
@@ -47,6 +49,7 @@ void Board::Update()
             } else if (levelLostTick != 0 && TimerRunOut(nowTick, levelLostTick, kLevelEndWait)) {
                 levelLostTick = 0;
                 gameOver = 1;
+                EndTowerDrag();
                 if (app->publisherEdition == EDITION_PUBLISHER && score != 0 && app->scoreServiceAvailable) {
                     app->ShowPostScoreDialog(1);
                 } else {
@@ -299,7 +302,7 @@ void Board::Draw(Graphics* g)
         if (std::find(std::begin(kPointerSteps), std::end(kPointerSteps), tutorialStep) != std::end(kPointerSteps))
             DrawTutorialClickPointer(g);
     }
-    DrawTooltip(g);
+    tooltip.Draw(g);
 
     if (finalStoryShown) {
         DrawFinalStory(g);

@@ -370,10 +370,10 @@ void Board::ResetTowerPanel()
             SellTower(index);
     }
     selectedTowerIndex = -1;
-    upgradeTipShown = 0;
-    noMoneyTipShown = 0;
-    maxLevelTipShown = 0;
-    sellTipShown = 0;
+    HideTooltipFor(upgradeTipShown);
+    HideTooltipFor(noMoneyTipShown);
+    HideTooltipFor(maxLevelTipShown);
+    HideTooltipFor(sellTipShown);
 }
 
 void Board::CancelTowerConstruction(int towerIndex)

@@ -8,6 +8,7 @@ namespace Sexy {
 void Board::UpdateTutorialSteps() {}
 void Board::ShowTutorialStep(int, const std::string&) {}
 void Board::DrawTutorialHelp(Graphics*) {}
+void Board::CloseTutorialDialog() {}
 void Board::DrawTutorialClickPointer(Graphics*) {}
 void Board::DrawTutorialArrow(Graphics*) {}
 void Board::DrawTutorialPointer(Graphics*) {}

@@ -408,7 +408,14 @@ TEST_F(TowerRun, ATowerWithoutItsPictureIsInvisibleButFires)
     RunThroughIntro();
     // The first level's picture of the simple tower is missing.
     app->cachedImages[20] = nullptr;
-    const int site = FindSites(35, 65, 1).at(0);
+    // A site clear of the HUD's wave text under the clock, so that only the tower could show.
+    const std::vector<int> sites = FindSites(35, 65, 12);
+    const auto clear = std::find_if(sites.begin(), sites.end(), [&](int cell) {
+        const int row = cell / Columns();
+        return row * 25 > 160 && row * 25 < 480;
+    });
+    ASSERT_NE(clear, sites.end());
+    const int site = *clear;
     PlaceTower(TOWER_SIMPLE, site);
     ASSERT_TRUE(RunUntilBuilt(site));
     ASSERT_TRUE(RunUntil(
