@@ -309,6 +309,15 @@ public:
     void DrawBonusDropInCell(Graphics* g, int cell);
     // The reward, popup and possible drop of a monster killed by a tower or a bonus.
     bool DropBonus(int monsterIndex);
+    // The kind a kill on `cell` drops for the draw r (0..99), -1 for none.
+    int ChooseBonusDrop(int r, int cell) const;
+    // Bonuses of `kind` in the inventory, on the map and carried.
+    int CountBonusesInPlay(int kind) const;
+    void PickUpBonus(int heroIndex);
+    void DeliverCarriedBonus(int heroIndex);
+    // Spends nothing: starts the effect of `kind` as a bar click does.
+    void ActivateBonus(int kind);
+    void DrawTimerCircle(Graphics* g, int centreX, int centreY, int angle);
     void UpdateIdleTimer();
     void AdvanceStarFrame();
     void UpdateSun();
@@ -481,6 +490,8 @@ public:
     uint8_t cursorHiddenByDrag = 0; // the system cursor was hidden when the drag began
     uint8_t mouseOverBuildBar = 0;  // set by the build bar while the mouse is on an affordable icon
     int pressedBonusSlot = -1;      // bonus-bar slot pressed, -1 = none
+    int hoveredBonusSlot = -1;      // bonus-bar slot under the mouse, -1 = none
+    uint8_t mouseOverBonus = 0;     // the mouse is over a lying bonus (hand cursor)
     int actionMode = 0;             // kind of the current hero job, 0 = none
     HeroJob currentJob;
     int selectedHero = 0;     // index in heroes of the hero the job designated
@@ -503,6 +514,7 @@ public:
     uint8_t noBuildMoneyTipShown = 0;
     uint8_t inaccessibleTipShown = 0;
     uint8_t menuHover = 0;
+    uint8_t bonusBarTipShown = 0;
 
     // 5. Tables
     DataTable tableReader;
@@ -529,6 +541,7 @@ public:
     std::vector<Villager> villagersFromPrevWave;
     std::vector<Girl> girls;
     std::vector<Angel> angels;
+    std::vector<BouncingBonus> bouncingBonuses;
     std::vector<BonusDrop> bonusDrops;
     std::vector<int32_t> inventory;
     std::vector<int32_t> inventoryFromPrevWave;
@@ -677,6 +690,16 @@ private:
     void CheckTableNames();
     bool TimeStands() const { return timedBonuses[TIMED_TIME_STOP].value > 0; }
     float BrakeBonusValue() const { return timedBonuses[TIMED_BRAKE_MONSTERS].value; }
+    // The lying bonus's picture holds the point, both ends included.
+    static bool InsideBonus(const BonusDrop& drop, int x, int y);
+    bool AnyBonusHolds(int x, int y) const;
+    // A queued fetch (or, with currentToo, the current one) is sent for this bonus.
+    bool FetchPointsInto(const BonusDrop& drop, bool currentToo) const;
+    // Particles over every working tower but the auras, liftY pixels above its site's centre.
+    void SpawnOverTowersInService(const char* particleFile, int liftY);
+    // The bar's clock: the pause's start while paused; for every effect but the time stop
+    // itself, the time stop's start while it runs.
+    uint32_t BonusBarNow(bool forTimeStop) const;
     // Builds the next curve of a monster entering road cell roadIndex.
     void BeginMonsterCurve(Monster& monster, int oldIndex);
     // Cel `cel` of a strip with its top-left at (x, y), through the trimmed strip cache so that

@@ -328,7 +328,10 @@ void Board::HeroArrives(size_t heroIndex)
 
     const bool allArrived =
         std::all_of(heroes.begin(), heroes.end(), [](const Hero& h) { return !IsFree(h) || h.path.empty(); });
+    if (actionMode == 1)
+        PickUpBonus(static_cast<int>(heroIndex));
     if (hero.currentCell == hero.homeCell) {
+        DeliverCarriedBonus(static_cast<int>(heroIndex));
         if (heroJobs.empty()) {
             heroLayer[static_cast<size_t>(hero.currentCell)] = 0;
             hero.currentCell = -1;

@@ -81,6 +81,8 @@ void Board::ResetLevelState()
     girls.clear();
     angels.clear();
     bonusDrops.clear();
+    bouncingBonuses.clear();
+    bonusesBroughtHome = 0;
     heroJobs.clear();
     currentJob = HeroJob{};
     hitEffects.clear();

@@ -528,6 +528,7 @@ bool Board::KillMonster(int index, bool silent)
         AddDeathEffects(record.x, record.y - static_cast<float>(DrawLift(m)), IsBig(m.monsterType));
     }
     app->particles.DeleteEmitter(m.sleepEmitter);
+    app->particles.DeleteEmitter(m.brakeEmitter);
     if (m.holdTick != 0)
         knightFighting = 0;
     monsters.erase(monsters.begin() + index);

@@ -27,7 +27,7 @@ void Board::HideAllTooltips()
          {&Board::waveBarTipShown, &Board::barometerTipShown, &Board::clockTipShown, &Board::healthTipShown,
           &Board::scoreTipShown, &Board::moneyTipShown, &Board::noBuildMoneyTipShown, &Board::inaccessibleTipShown,
           &Board::upgradeTipShown, &Board::noMoneyTipShown, &Board::maxLevelTipShown, &Board::sellTipShown,
-          &Board::menuHover})
+          &Board::menuHover, &Board::bonusBarTipShown})
         this->*flag = 0;
     tooltip.Hide();
 }

@@ -26,6 +26,16 @@ enum TimedBonusSlot : int {
     TIMED_BONUS_COUNT = 6,
 };
 
+// A bonus just dropped, bouncing where its monster fell; offset 0 or negative is upwards.
+struct BouncingBonus {
+    int32_t cell = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t kind = 0;
+    int32_t phase = 0;
+    int32_t offset = 0;
+};
+
 // A bonus lying on the map until a hero fetches it or it fades.
 struct BonusDrop {
     int32_t cell = 0;

@@ -34,6 +34,7 @@ struct Monster {
     int32_t slowValue = 0;
     const MonsterType* monsterType = nullptr; // an entry of GameApp::monsterTypes
     EmitterHandle sleepEmitter;
+    EmitterHandle brakeEmitter; // the slowed monsters' sleep sign while brake monsters runs
 
     // Fills the record for monsterType; false when there is none or its life is not usable.
     // `fastCounter` is shared by the monsters of one wave.

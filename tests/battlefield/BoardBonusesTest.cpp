@@ -1,0 +1,288 @@
+#include "BoardPlay.h"
+
+#include "app/ResourceIds.h"
+#include "framework/Random.h"
+#include "services/ImageSizes.h"
+
+#include <algorithm>
+
+using namespace Sexy;
+
+namespace {
+
+// A generator state whose next draw % 100 is `r`.
+uint32_t SeedDrawing(int low, int high)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        CrtSrand(seed);
+        const int r = CrtRand() % 100;
+        if (r >= low && r <= high)
+            return seed;
+    }
+}
+
+} // namespace
+
+class BonusPlay : public BoardPlay {
+protected:
+    // The first wave's leading monster, once it stands where a kill may drop a bonus.
+    int MonsterOnDropCell()
+    {
+        int found = -1;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                for (size_t i = 0; i < board->monsterPositions.size(); ++i)
+                    if (board->monsters[i].roadIndex > 2 &&
+                        board->ChooseBonusDrop(0, board->monsterPositions[i].cell) >= 0)
+                        found = static_cast<int>(i);
+                return found >= 0;
+            },
+            200000));
+        return found;
+    }
+
+    // The monster dies with the generator at a state whose draw lies in [low, high].
+    void KillAtDraw(int index, int low, int high)
+    {
+        const uint32_t seed = SeedDrawing(low, high);
+        Monster& m = board->monsters[static_cast<size_t>(index)];
+        m.damage = m.life;
+        CrtSrand(seed);
+        ASSERT_TRUE(board->DropBonus(index));
+    }
+
+    bool Lands()
+    {
+        return RunUntil([&] { return !board->bonusDrops.empty(); }, 200);
+    }
+
+    void ClickOn(const BonusDrop& drop)
+    {
+        Click(drop.x + FrameWidthOf(IMAGE_BONUS) / 2, drop.y + HeightOf(IMAGE_BONUS) / 2);
+    }
+
+    static int SlotX(int kind) { return 479 + 33 * kind + FrameWidthOf(IMAGE_BONUS_ACTIVE) / 2; }
+    static int SlotY() { return 10 + HeightOf(IMAGE_BONUS_ACTIVE) / 2; }
+};
+
+TEST_F(BonusPlay, ADrawInABandDropsItsKindWhichBouncesLiesIsFetchedAndEntersTheInventory)
+{
+    PlayLevel(kLevel1);
+    const int i = MonsterOnDropCell();
+    ASSERT_GE(i, 0);
+    const int moneyBefore = board->money;
+    const int reward = board->monsters[static_cast<size_t>(i)].monsterType->reward + board->waveKillBonus;
+    KillAtDraw(i, 0, 2);
+    EXPECT_EQ(board->money, moneyBefore + reward) << "the kill still pays";
+    ASSERT_EQ(board->bouncingBonuses.size(), 1u);
+    EXPECT_EQ(board->bouncingBonuses[0].kind, BONUS_SPEED_UP_TOWERS);
+
+    int highest = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!board->bouncingBonuses.empty())
+                highest = std::min(highest, board->bouncingBonuses[0].offset);
+            return !board->bonusDrops.empty();
+        },
+        200));
+    EXPECT_LE(highest, -HeightOf(IMAGE_BONUS) + 1) << "it bounced up about its own height";
+    const BonusDrop drop = board->bonusDrops[0];
+
+    ClickOn(drop);
+    const auto carried = [&] {
+        return std::any_of(board->heroes.begin(), board->heroes.end(),
+                           [](const Hero& h) { return h.carriedBonus == BONUS_SPEED_UP_TOWERS; });
+    };
+    ASSERT_TRUE(RunUntil(carried, 3000)) << "a hero picks it up";
+    EXPECT_TRUE(board->bonusDrops.empty());
+    EXPECT_EQ(board->CountBonusesInPlay(BONUS_SPEED_UP_TOWERS), 1);
+    ASSERT_TRUE(RunUntil([&] { return !board->inventory.empty(); }, 3000)) << "and brings it home";
+    EXPECT_EQ(board->inventory, std::vector<int32_t>{BONUS_SPEED_UP_TOWERS});
+    EXPECT_EQ(board->bonusesBroughtHome, 1);
+    EXPECT_FALSE(carried());
+}
+
+TEST_F(BonusPlay, AMoneyBonusIsPaidAtHomeUpToTheCap)
+{
+    PlayLevel(kLevel1);
+    const int i = MonsterOnDropCell();
+    ASSERT_GE(i, 0);
+    KillAtDraw(i, 17, 29);
+    ASSERT_TRUE(Lands());
+    ASSERT_EQ(board->bonusDrops[0].kind, BONUS_MONEY);
+    ClickOn(board->bonusDrops[0]);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::any_of(board->heroes.begin(), board->heroes.end(),
+                               [](const Hero& h) { return h.carriedBonus == BONUS_MONEY; });
+        },
+        3000));
+    board->money = 99990;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::none_of(board->heroes.begin(), board->heroes.end(),
+                                [](const Hero& h) { return h.carriedBonus == BONUS_MONEY; });
+        },
+        3000));
+    EXPECT_EQ(board->money, 100000);
+    EXPECT_TRUE(board->inventory.empty()) << "money never enters the inventory";
+    EXPECT_EQ(board->bonusesBroughtHome, 0);
+}
+
+TEST_F(BonusPlay, ALyingBonusBlinksAndGoesUnlessSentFor)
+{
+    PlayLevel(kLevel1);
+    const int i = MonsterOnDropCell();
+    ASSERT_GE(i, 0);
+    KillAtDraw(i, 0, 2);
+    ASSERT_TRUE(Lands());
+    const uint32_t landed = board->nowTick;
+    bool blinked = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            blinked = blinked || (!board->bonusDrops.empty() && !board->bonusDrops[0].visible);
+            return board->bonusDrops.empty();
+        },
+        1000));
+    EXPECT_TRUE(blinked);
+    const uint32_t lived = board->nowTick - landed;
+    EXPECT_GT(lived, 7000u);
+    EXPECT_LT(lived, 7100u);
+}
+
+// Each kind spent from the bar: the value its readers see while it runs, and its end.
+TEST_F(BonusPlay, EachTimedEffectSpentFromTheBarRunsItsTimeAndEnds)
+{
+    struct Case {
+        int kind;
+        TimedBonusSlot slot;
+        float value;
+        uint32_t duration;
+    };
+    const Case cases[] = {
+        {BONUS_SPEED_UP_TOWERS, TIMED_SPEED_UP_TOWERS, 0.5f, 10000},
+        {BONUS_STRENGTH_UP_TOWERS, TIMED_STRENGTH_UP_TOWERS, 0.5f, 10000},
+        {BONUS_SPEED_UP_HERO, TIMED_SPEED_UP_HERO, 1.0f, 10000},
+        {BONUS_TIME_STOP, TIMED_TIME_STOP, 1.0f, 5000},
+        {BONUS_BRAKE_MONSTERS, TIMED_BRAKE_MONSTERS, 0.5f, 8000},
+    };
+    PlayLevel(kLevel1);
+    RunToFirstWave();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        board->inventory = {c.kind, c.kind};
+        Click(SlotX(c.kind), SlotY());
+        EXPECT_EQ(board->inventory.size(), 1u) << "one is spent";
+        const TimedBonus& entry = board->timedBonuses[c.slot];
+        EXPECT_FLOAT_EQ(entry.value, c.value);
+        EXPECT_EQ(entry.duration, c.duration);
+        const uint32_t start = entry.startTick;
+        ASSERT_TRUE(RunUntil([&] { return entry.value == 0; }, 2000));
+        EXPECT_GT(board->nowTick - start, c.duration);
+        EXPECT_LE(board->nowTick - start, c.duration + 30);
+        EXPECT_EQ(entry.duration, 0u);
+        board->inventory.clear();
+    }
+}
+
+TEST_F(BonusPlay, ASecondUseWhileItRunsOnlyAddsItsDuration)
+{
+    PlayLevel(kLevel1);
+    board->inventory = {BONUS_SPEED_UP_TOWERS, BONUS_SPEED_UP_TOWERS};
+    Click(SlotX(0), SlotY());
+    const uint32_t start = board->timedBonuses[TIMED_SPEED_UP_TOWERS].startTick;
+    driver->Step(5);
+    Click(SlotX(0), SlotY());
+    EXPECT_EQ(board->timedBonuses[TIMED_SPEED_UP_TOWERS].startTick, start);
+    EXPECT_EQ(board->timedBonuses[TIMED_SPEED_UP_TOWERS].duration, 20000u);
+    EXPECT_TRUE(board->inventory.empty());
+}
+
+TEST_F(BonusPlay, TimeStopHoldsMonstersAndLyingBonusesAndEndsOnTheRealClock)
+{
+    PlayLevel(kLevel1);
+    const int i = MonsterOnDropCell();
+    ASSERT_GE(i, 0);
+    KillAtDraw(i, 0, 2);
+    ASSERT_TRUE(Lands());
+    ASSERT_FALSE(board->monsters.empty());
+    const uint32_t dropStart = board->bonusDrops[0].startTick;
+    board->inventory = {BONUS_TIME_STOP};
+    Click(SlotX(BONUS_TIME_STOP), SlotY());
+    ASSERT_GT(board->timedBonuses[TIMED_TIME_STOP].value, 0);
+    const uint32_t stopStart = board->timedBonuses[TIMED_TIME_STOP].startTick;
+    const float x = board->monsters[0].walk.posX;
+    const float y = board->monsters[0].walk.posY;
+    driver->Step(300, false);
+    EXPECT_EQ(board->monsters[0].walk.posX, x) << "monsters stand";
+    EXPECT_EQ(board->monsters[0].walk.posY, y);
+    ASSERT_EQ(board->bonusDrops.size(), 1u) << "the bonus does not age";
+    ASSERT_TRUE(RunUntil([&] { return board->timedBonuses[TIMED_TIME_STOP].value == 0; }, 300));
+    const uint32_t stood = board->nowTick - stopStart;
+    ASSERT_FALSE(board->bonusDrops.empty());
+    EXPECT_EQ(board->bonusDrops[0].startTick, dropStart + stood) << "its life moved on by the stop";
+    driver->Step(20, false);
+    EXPECT_NE(board->monsters[0].walk.posX + board->monsters[0].walk.posY, x + y) << "and they walk again";
+}
+
+TEST_F(BonusPlay, BrakeMonstersSlowsTheWalk)
+{
+    PlayLevel(kLevel1);
+    RunToFirstWave();
+    ASSERT_TRUE(RunUntil([&] { return board->monsters[0].roadIndex > 3; }, 20000));
+    const auto walked = [&](int updates) {
+        const float x = board->monsters[0].walk.posX, y = board->monsters[0].walk.posY;
+        driver->Step(updates, false);
+        return std::hypot(board->monsters[0].walk.posX - x, board->monsters[0].walk.posY - y);
+    };
+    const float free = walked(20);
+    board->inventory = {BONUS_BRAKE_MONSTERS};
+    Click(SlotX(BONUS_BRAKE_MONSTERS), SlotY());
+    ASSERT_FLOAT_EQ(board->timedBonuses[TIMED_BRAKE_MONSTERS].value, 0.5f);
+    EXPECT_TRUE(board->monsters[0].brakeEmitter) << "the first monster sleeps";
+    const float slowed = walked(20);
+    EXPECT_LT(slowed, free * 0.75f);
+    EXPECT_GT(slowed, free * 0.25f);
+}
+
+TEST_F(BonusPlay, TheMonsterKillerStrikesAtOnceAndShowsNoDisc)
+{
+    PlayLevel(kLevel1);
+    RunToFirstWave();
+    board->inventory = {BONUS_MONSTER_KILLER};
+    Click(SlotX(BONUS_MONSTER_KILLER), SlotY());
+    EXPECT_TRUE(board->lightningActive);
+    EXPECT_TRUE(board->monsters[0].doomed);
+    EXPECT_TRUE(board->monsters[0].struckMark);
+    EXPECT_EQ(board->timedBonuses[TIMED_MONSTER_KILLER].duration, 0u);
+    ASSERT_TRUE(RunUntil([&] { return !board->lightningActive; }, 500));
+}
+
+TEST_F(BonusPlay, AFrameWithBonusesLyingAndCarriedAndTheBarRunning)
+{
+    PlayLevel(kLevel1);
+    const int i = MonsterOnDropCell();
+    ASSERT_GE(i, 0);
+    KillAtDraw(i, 0, 2);
+    ASSERT_TRUE(Lands());
+    ClickOn(board->bonusDrops[0]);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::any_of(board->heroes.begin(), board->heroes.end(),
+                               [](const Hero& h) { return h.carriedBonus >= 0; });
+        },
+        3000));
+    if (board->monsters.empty())
+        RunToFirstWave();
+    const int j = MonsterOnDropCell();
+    ASSERT_GE(j, 0);
+    KillAtDraw(j, 17, 29);
+    ASSERT_TRUE(Lands());
+    board->inventory = {BONUS_SPEED_UP_TOWERS, BONUS_SPEED_UP_TOWERS, BONUS_SPEED_UP_TOWERS, BONUS_BRAKE_MONSTERS,
+                        BONUS_STRENGTH_UP_TOWERS};
+    Click(SlotX(0), SlotY());
+    driver->Step(200);
+    Hover(SlotX(BONUS_BRAKE_MONSTERS), SlotY());
+    const std::string path = std::string(QUINDARAVETH_BINARY_DIR) + "/board_bonuses.png";
+    EXPECT_TRUE(driver->SaveFrame(path)) << path;
+}
