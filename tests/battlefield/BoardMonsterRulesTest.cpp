@@ -159,7 +159,7 @@ TEST_F(BoardRun, EffectsFreezeWhileTimeStandsButDeathsAndMoneyPlayOn)
     ASSERT_EQ(board->moneyEffects.size(), 1u);
     EXPECT_EQ(board->moneyEffects[0].repeats, 3) << "a boss's coins flash three times";
 
-    board->timedBonuses[TIMED_TIME_STOP].value = 1;
+    board->timedBonuses[TIMED_TIME_STOP] = TimedBonus{1, board->nowTick, 60000};
     driver->Step(10, false);
     EXPECT_EQ(board->hitEffects[0].frame, 0);
     EXPECT_GT(board->deathEffects.empty() ? 99 : board->deathEffects[0].frame, 0);
@@ -194,7 +194,7 @@ TEST_F(BoardRun, MonstersAndShotsStandStillWhileTimeStandsAndGoOnWhenItEnds)
     driver->Step(2, false);
     ASSERT_EQ(board->projectiles.size(), 1u);
 
-    board->timedBonuses[TIMED_TIME_STOP].value = 1;
+    board->timedBonuses[TIMED_TIME_STOP] = TimedBonus{1, board->nowTick, 60000};
     driver->Step(1, false);
     const Monster monster = board->monsters[0];
     const Projectile shot = board->projectiles[0];

@@ -512,7 +512,7 @@ TEST_F(TowerRun, TheHeroSpeedUpHalvesTheConstructionTime)
     const int site = FindSites(35, 65, 1).at(0);
     PlaceTower(TOWER_SIMPLE, site);
     ASSERT_TRUE(RunUntil([&] { return TowerOn(site).workStarted != 0; }, 3000));
-    board->timedBonuses[TIMED_SPEED_UP_HERO].value = 1.0f;
+    board->timedBonuses[TIMED_SPEED_UP_HERO] = TimedBonus{1.0f, board->nowTick, 10000};
     const uint32_t start = static_cast<uint32_t>(TowerOn(site).workStartTick);
     ASSERT_TRUE(RunUntilBuilt(site, 400));
     const uint32_t took = board->nowTick - start;
