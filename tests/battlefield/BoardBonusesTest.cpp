@@ -5,6 +5,7 @@
 #include "services/ImageSizes.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Sexy;
 
@@ -285,4 +286,86 @@ TEST_F(BonusPlay, AFrameWithBonusesLyingAndCarriedAndTheBarRunning)
     Hover(SlotX(BONUS_BRAKE_MONSTERS), SlotY());
     const std::string path = std::string(QUINDARAVETH_BINARY_DIR) + "/board_bonuses.png";
     EXPECT_TRUE(driver->SaveFrame(path)) << path;
+}
+
+// The gap between one tower's shots, and the damage each of its hits deals, with the bar's
+// tower effects and without.
+TEST_F(BonusPlay, TowersFireFasterAndHitHarderWhileTheirEffectsRun)
+{
+    PlayLevel(kLevel1);
+    const int site = FindSites(35, 65, 1).at(0);
+    Click(IconX(TOWER_SIMPLE), kIconY);
+    Click(SiteMouseX(site), SiteMouseY(site));
+    ASSERT_TRUE(RunUntilBuilt(site, 3000));
+    ASSERT_TRUE(RunUntil([&] { return board->projectiles.size() > 0; }, 200000)) << "the tower fires";
+    const auto shotGap = [&] {
+        const Tower& tower = TowerOn(site);
+        uint32_t last = tower.lastShotTick;
+        uint32_t gap = 0;
+        for (int shots = 0; shots < 2;) {
+            if (!RunUntil([&] { return TowerOn(site).lastShotTick != last; }, 300))
+                return 0u;
+            gap = TowerOn(site).lastShotTick - last;
+            last = TowerOn(site).lastShotTick;
+            ++shots;
+        }
+        return gap;
+    };
+    // Every hit's damage on any monster, over `updates` updates.
+    const auto hits = [&](int updates) {
+        std::vector<int> seen;
+        for (int u = 0; u < updates; ++u) {
+            std::vector<std::pair<int, int>> before;
+            for (const Monster& m : board->monsters)
+                before.emplace_back(m.serial, m.damage);
+            driver->Step(1, false);
+            for (const Monster& m : board->monsters)
+                for (const auto& [serial, damage] : before)
+                    if (serial == m.serial && m.damage != damage)
+                        seen.push_back(m.damage - damage);
+        }
+        return seen;
+    };
+    EXPECT_EQ(shotGap(), 900u) << "800 ms, seen on a tenth update";
+    const std::vector<int> plain = hits(300);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](int d) { return d == 10; }));
+
+    board->inventory = {BONUS_SPEED_UP_TOWERS, BONUS_STRENGTH_UP_TOWERS};
+    Click(SlotX(BONUS_SPEED_UP_TOWERS), SlotY());
+    Click(SlotX(BONUS_STRENGTH_UP_TOWERS), SlotY());
+    EXPECT_EQ(shotGap(), 500u) << "half the interval";
+    const std::vector<int> strong = hits(300);
+    ASSERT_FALSE(strong.empty());
+    EXPECT_TRUE(std::all_of(strong.begin(), strong.end(), [](int d) { return d == 15; }));
+}
+
+// The hero's walk with the bar's speed-up: twice the way in the same updates.
+TEST_F(BonusPlay, HeroesWalkFasterWhileTheirSpeedUpRuns)
+{
+    PlayLevel(kLevel1);
+    const auto walk = [&](int updates) {
+        BonusDrop drop;
+        drop.x = 300;
+        drop.y = 300;
+        drop.cell = (drop.y / 25) * board->mapColumns + drop.x / 25;
+        drop.startTick = board->nowTick;
+        board->bonusDrops = {drop};
+        ClickOn(drop);
+        float walked = 0;
+        for (int u = 0; u < updates; ++u) {
+            const float x = board->heroes[0].walk.posX, y = board->heroes[0].walk.posY;
+            driver->Step(1, false);
+            if (x != 0 || y != 0)
+                walked += std::hypot(board->heroes[0].walk.posX - x, board->heroes[0].walk.posY - y);
+        }
+        return walked;
+    };
+    const float plain = walk(30);
+    ASSERT_TRUE(RunUntil([&] { return board->actionMode == 0 && board->heroes[0].currentCell < 0; }, 5000));
+    board->inventory = {BONUS_SPEED_UP_HERO};
+    Click(SlotX(BONUS_SPEED_UP_HERO), SlotY());
+    ASSERT_GT(board->timedBonuses[TIMED_SPEED_UP_HERO].value, 0);
+    const float fast = walk(30);
+    EXPECT_GT(fast, plain * 1.5f);
 }
