@@ -184,8 +184,7 @@ void Board::LoadBonusTable()
         bonus.durationMs = cells.Int(2);
         bonus.dropChance = cells.Int(3);
         // The timed kinds' duration divides the bar's running disc and the villagers' fading pace.
-        const int kind = static_cast<int>(bonusTable.size());
-        const bool timed = kind <= BONUS_BRAKE_MONSTERS && kind != BONUS_MONSTER_KILLER;
+        const bool timed = row <= BONUS_BRAKE_MONSTERS && row != BONUS_MONSTER_KILLER;
         if (cells.Bad() || (timed && bonus.durationMs <= 0)) {
             ReportTableFailure("Don't correct format data in file bonus.csv.");
             continue;

@@ -206,6 +206,19 @@ TEST_F(BoardOnTables, ATableThatIsAFolderFailsAndSaysSoOnStderr)
     EXPECT_NE(errors.find("File bonus.csv."), std::string::npos) << errors;
 }
 
+TEST_F(BoardOnTables, ATimedBonusWithoutAPositiveDurationIsABadCell)
+{
+    ScratchTables tables(folder);
+    tables.SetRow("bonus.csv", "TIME_STOP", "TIME_STOP;0;0;13");
+    Rebuild(tables.root);
+
+    EXPECT_TRUE(app->loadFailed);
+    EXPECT_NE(Log().find("Don't correct format data in file bonus.csv."), std::string::npos) << Log();
+    EXPECT_TRUE(std::none_of(board->bonusTable.begin(), board->bonusTable.end(), [](const BonusRow& row) {
+        return row.durationMs <= 0 && row.name != "KILLER" && row.name != "MONEY";
+    }));
+}
+
 TEST_F(BoardOnTables, AMissingTowerTableIsReportedAndTheOthersStillLoad)
 {
     ScratchTables tables(folder);
