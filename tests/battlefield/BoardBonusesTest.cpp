@@ -369,3 +369,24 @@ TEST_F(BonusPlay, HeroesWalkFasterWhileTheirSpeedUpRuns)
     const float fast = walk(30);
     EXPECT_GT(fast, plain * 1.5f);
 }
+
+// In the wait after the last wave there is no pack to pay a money bonus from, but any other
+// bonus still comes home.
+TEST_F(BonusPlay, AfterTheLastWaveABonusStillEntersTheInventoryAndMoneyIsNotPaid)
+{
+    PlayLevel(kLevel1);
+    board->currentWaveIndex = board->GetWaveCount();
+    ASSERT_EQ(board->GetCurrentPack(), nullptr);
+    Hero& hero = board->heroes.at(0);
+    hero.carriedBonus = BONUS_STRENGTH_UP_TOWERS;
+    board->DeliverCarriedBonus(0);
+    EXPECT_EQ(board->inventory, std::vector<int32_t>{BONUS_STRENGTH_UP_TOWERS});
+    EXPECT_EQ(board->bonusesBroughtHome, 1);
+    EXPECT_EQ(hero.carriedBonus, -1);
+
+    const int money = board->money;
+    hero.carriedBonus = BONUS_MONEY;
+    board->DeliverCarriedBonus(0);
+    EXPECT_EQ(board->money, money);
+    EXPECT_EQ(hero.carriedBonus, -1);
+}
