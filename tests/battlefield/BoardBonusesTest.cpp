@@ -52,6 +52,12 @@ protected:
         ASSERT_TRUE(board->DropBonus(index));
     }
 
+    bool Carried(int kind) const
+    {
+        return std::any_of(board->heroes.begin(), board->heroes.end(),
+                           [kind](const Hero& h) { return h.carriedBonus == kind; });
+    }
+
     bool Lands()
     {
         return RunUntil([&] { return !board->bonusDrops.empty(); }, 200);
@@ -90,17 +96,13 @@ TEST_F(BonusPlay, ADrawInABandDropsItsKindWhichBouncesLiesIsFetchedAndEntersTheI
     const BonusDrop drop = board->bonusDrops[0];
 
     ClickOn(drop);
-    const auto carried = [&] {
-        return std::any_of(board->heroes.begin(), board->heroes.end(),
-                           [](const Hero& h) { return h.carriedBonus == BONUS_SPEED_UP_TOWERS; });
-    };
-    ASSERT_TRUE(RunUntil(carried, 3000)) << "a hero picks it up";
+    ASSERT_TRUE(RunUntil([&] { return Carried(BONUS_SPEED_UP_TOWERS); }, 3000)) << "a hero picks it up";
     EXPECT_TRUE(board->bonusDrops.empty());
     EXPECT_EQ(board->CountBonusesInPlay(BONUS_SPEED_UP_TOWERS), 1);
     ASSERT_TRUE(RunUntil([&] { return !board->inventory.empty(); }, 3000)) << "and brings it home";
     EXPECT_EQ(board->inventory, std::vector<int32_t>{BONUS_SPEED_UP_TOWERS});
     EXPECT_EQ(board->bonusesBroughtHome, 1);
-    EXPECT_FALSE(carried());
+    EXPECT_FALSE(Carried(BONUS_SPEED_UP_TOWERS));
 }
 
 TEST_F(BonusPlay, AMoneyBonusIsPaidAtHomeUpToTheCap)
@@ -112,19 +114,9 @@ TEST_F(BonusPlay, AMoneyBonusIsPaidAtHomeUpToTheCap)
     ASSERT_TRUE(Lands());
     ASSERT_EQ(board->bonusDrops[0].kind, BONUS_MONEY);
     ClickOn(board->bonusDrops[0]);
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return std::any_of(board->heroes.begin(), board->heroes.end(),
-                               [](const Hero& h) { return h.carriedBonus == BONUS_MONEY; });
-        },
-        3000));
+    ASSERT_TRUE(RunUntil([&] { return Carried(BONUS_MONEY); }, 3000));
     board->money = 99990;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return std::none_of(board->heroes.begin(), board->heroes.end(),
-                                [](const Hero& h) { return h.carriedBonus == BONUS_MONEY; });
-        },
-        3000));
+    ASSERT_TRUE(RunUntil([&] { return !Carried(BONUS_MONEY); }, 3000));
     EXPECT_EQ(board->money, 100000);
     EXPECT_TRUE(board->inventory.empty()) << "money never enters the inventory";
     EXPECT_EQ(board->bonusesBroughtHome, 0);
@@ -267,12 +259,7 @@ TEST_F(BonusPlay, AFrameWithBonusesLyingAndCarriedAndTheBarRunning)
     KillAtDraw(i, 0, 2);
     ASSERT_TRUE(Lands());
     ClickOn(board->bonusDrops[0]);
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return std::any_of(board->heroes.begin(), board->heroes.end(),
-                               [](const Hero& h) { return h.carriedBonus >= 0; });
-        },
-        3000));
+    ASSERT_TRUE(RunUntil([&] { return Carried(BONUS_SPEED_UP_TOWERS); }, 3000));
     if (board->monsters.empty())
         RunToFirstWave();
     const int j = MonsterOnDropCell();
