@@ -380,10 +380,13 @@ void Board::ActivateBonus(int kind)
     const BonusRow& row = bonusTable[static_cast<size_t>(kind)];
     TimedBonus& entry = timedBonuses[kSlotOfKind[kind]];
     const uint32_t t = BonusBarNow(kind == BONUS_TIME_STOP);
-    const bool idle = entry.duration == 0;
+    // The level's end stops some effects by their value alone; those count as idle too.
+    const bool idle = entry.duration == 0 || !Runs(entry);
     const auto extend = [&] {
-        if (idle)
+        if (idle) {
             entry.startTick = t;
+            entry.duration = 0;
+        }
         entry.duration += static_cast<uint32_t>(std::max(0, row.durationMs));
     };
     switch (kind) {

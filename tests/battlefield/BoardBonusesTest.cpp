@@ -377,3 +377,18 @@ TEST_F(BonusPlay, AfterTheLastWaveABonusStillEntersTheInventoryAndMoneyIsNotPaid
     EXPECT_EQ(board->money, money);
     EXPECT_EQ(hero.carriedBonus, -1);
 }
+
+// The level's end stops the hero speed-up by its value alone; a use after it starts afresh.
+TEST_F(BonusPlay, AnEffectStoppedByTheLevelsEndStartsAfreshWhenUsedAgain)
+{
+    PlayLevel(kLevel1);
+    board->inventory = {BONUS_SPEED_UP_HERO, BONUS_SPEED_UP_HERO};
+    Click(SlotX(BONUS_SPEED_UP_HERO), SlotY());
+    board->timedBonuses[TIMED_SPEED_UP_HERO].value = 0;
+    driver->Step(50);
+    Click(SlotX(BONUS_SPEED_UP_HERO), SlotY());
+    const TimedBonus& entry = board->timedBonuses[TIMED_SPEED_UP_HERO];
+    EXPECT_EQ(entry.duration, 10000u);
+    EXPECT_GT(entry.value, 0);
+    EXPECT_LE(board->nowTick - entry.startTick, 20u);
+}
