@@ -238,7 +238,7 @@ TEST_F(BonusPlay, BrakeMonstersSlowsTheWalk)
     EXPECT_GT(slowed, free * 0.25f);
 }
 
-TEST_F(BonusPlay, TheMonsterKillerStrikesAtOnceAndShowsNoDisc)
+TEST_F(BonusPlay, TheMonsterKillerStrikesAtOnceAndStartsNoTimedEntry)
 {
     PlayLevel(kLevel1);
     RunToFirstWave();
@@ -248,7 +248,14 @@ TEST_F(BonusPlay, TheMonsterKillerStrikesAtOnceAndShowsNoDisc)
     EXPECT_TRUE(board->monsters[0].doomed);
     EXPECT_TRUE(board->monsters[0].struckMark);
     EXPECT_EQ(board->timedBonuses[TIMED_MONSTER_KILLER].duration, 0u);
+    const int serial = board->monsters[0].serial;
+    const int damage = board->monsters[0].damage;
     ASSERT_TRUE(RunUntil([&] { return !board->lightningActive; }, 500));
+    const auto struck = std::find_if(board->monsters.begin(), board->monsters.end(),
+                                     [&](const Monster& m) { return m.serial == serial; });
+    EXPECT_TRUE(struck == board->monsters.end() || struck->damage > damage) << "the strike hurts or kills it";
+    EXPECT_TRUE(std::none_of(board->monsters.begin(), board->monsters.end(),
+                             [](const Monster& m) { return m.doomed || m.struckMark; }));
 }
 
 TEST_F(BonusPlay, AFrameWithBonusesLyingAndCarriedAndTheBarRunning)
