@@ -40,6 +40,7 @@ class MiniGame1;
 class StoryLineScreen;
 class TitleScreen;
 class TooltipDialog;
+struct LevelRecord;
 
 // A "media/misc/" picture of a loaded map, found by the name its objects give.
 struct MiscImageEntry {
@@ -115,10 +116,55 @@ public:
     void ShowNextLogo();
     void ShowBoardAfterLogos();
     // With a Board: it becomes active and takes the keyboard focus; with raise it comes to the
-    // front.
+    // front, and an open quit confirmation above it.
     void FocusBoard(bool raise);
+    // Kind 1 follows a finished level (and saves the game at the next one), kind 2 stands behind
+    // the main menu.
+    void ShowBetweenLevelsScreen(int kind, int levelIndex);
+    void CloseBetweenLevelsScreen();
+    bool IsBetweenLevelsScreenParked() const;
+    void StartNextLevel();
+    void ReturnToBoard(bool advance);
+    void ShowStoryLineScreen();
+    void CloseStoryLineScreen();
+    void StartTutorial();
+    void ReturnToStoryLineScreen();
+    // The final story after the last level; its pictures are loaded before the save is given up.
+    void LoadFinalPictures();
+    // Quitting's steps once nothing needs waiting for: save a running level, drop a waiting help
+    // tip, close the screens, shut down.
+    void QuitInOrder();
+
+    // ---- Calls passed on to the Board (nothing, 0 or false without one) ----
+
+    void AdvanceLevelIndex();
+    bool IsBetweenLevels() const;
+    void SetBetweenLevels(bool flag);
+    int GetLevelIndex() const;
+    const LevelRecord* GetCurrentLevelRecord() const;
+    std::string GetLevelTitleId() const;
+    std::string GetLevelTitleIdAt(int index) const;
+    // Empty on the last level.
+    std::string GetNextLevelTitleId() const;
+    bool IsLastLevel() const;
     // The running level's score; 0 without a Board.
     int GetScore() const;
+    void SaveBoardGame();
+    void LoadBoardGame();
+    void ProbeSaveGame();
+    void StartNewGame(bool newGame, bool clearInventory);
+    void NewGameFromMenu();
+    void ContinueGameFromMenu();
+    void ContinueBetweenLevelsFromMenu();
+    void StartBoardMenuSlideBack();
+    void ResetBoardMenuSlide();
+    void SetInGame(bool flag);
+    bool IsInGame() const;
+    void StopBoardUpdates();
+    void ResumeBoardUpdates();
+    void HideBoardPointer();
+    void SkipTutorial();
+    void ResumeMusic();
 
     // ---- The mini-game between two levels ----
 
@@ -129,40 +175,11 @@ public:
     // The Board's bonus inventory; null without a Board.
     std::vector<int32_t>* GetBonusInventory();
 
-    // ---- Screens of the menus, and what they ask of the Board ----
+    // ---- Saved games and profiles ----
 
-    // Kind 1 after a level, kind 2 as the backdrop of the Board's main menu; level index -1
-    // takes the Board's.
-    void ShowBetweenLevelsScreen(int kind, int levelIndex);
-    void CloseBetweenLevelsScreen();
-    void ShowStoryLineScreen();
-    void CloseStoryLineScreen();
-    // From the between-levels screen: the Board plays the level of its current index.
-    void StartNextLevel();
-    // Back to the Board's main menu; in a level, with advance, the saved game moves on first.
-    void ReturnToBoard(bool advance);
-    void AdvanceLevelIndex();
-    bool IsBetweenLevels() const;
-    void SetBetweenLevels(bool between);
-    int GetLevelIndex() const;
-    // Null without a Board or outside the level table.
-    const LevelRecord* GetCurrentLevelRecord() const;
-    std::string GetLevelTitleId() const;
-    std::string GetLevelTitleIdAt(int index) const;
-    // Empty on the last level.
-    std::string GetNextLevelTitleId() const;
-    void StartNewGame(bool newGame, bool clearInventory);
-    void StartBoardMenuSlideBack();
-    void ResetBoardMenuSlide();
-    void SetInGame(bool inGame);
-    bool IsInGame() const;
-    void ProbeSaveGame();
-    void ResumeMusic();
     // The user's saved game, by the slot of the current profile.
     std::string GetSaveFilePath() const;
     std::string GetSaveFilePathOf(int slot) const;
-    // The steps of quitting after any wait: the running level saved, the screens closed.
-    void QuitInOrder();
     // The profile list's selected profile and its saved game; the list on file follows.
     void DeleteSelectedUser();
 
@@ -177,30 +194,42 @@ public:
     StoryLineScreen* storyLineScreen = nullptr;
     std::unique_ptr<MiniGame1> miniGame;
 
-    // ---- Dialogs ----
+    // ---- Application dialogs and their answers ----
 
+    // Plain dialogs in the game's look: box and button pictures, black texts.
+    Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                         const std::string& footer, int buttonMode) override;
     void ShowPostScoreDialog(int mode);
-    void ShowGameOverDialog();
+    void ShowMessageDialog(const std::string& text);
+    void ShowGetReadyDialog();
     void ShowQuitConfirmDialog();
-    void ShowExitToMenuDialog();
+    void ShowSkipTutorialDialog();
     void ShowRestartDialog();
+    void ShowExitToMenuDialog();
+    void ShowDeleteUserDialog();
+    void ShowGameOverDialog();
     // The name entry: the very first profile (no cancel), a new one from the profile list, or
     // a rename of the list's selected row.
     void ShowInputNameDialog();
     void ShowAddUserDialog();
     void ShowRenameUserDialog();
-    void ShowDeleteUserDialog();
     // A one-button message of the name entry (an empty or taken name).
     void ShowNameProblemDialog(const std::string& headerId, const std::string& linesId);
-    // The plain dialogs' look: the game's box and buttons, its fonts and colours.
-    Dialog* CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                         const std::string& footer, int buttonMode) override;
-    // The check boxes of the options and the in-game menu: warns, and may set the box back.
+    // A first-time help tip; false when it is not shown now (the hint stays due).
+    bool ShowHelpTip(int hint, const std::string& textId, bool force);
+    void ReshowHelpTip();
+    // A help tip made but never opened belongs to nobody else: it is deleted here, and its hint
+    // is due again.
+    void DropHelpTip();
     void OnDisplayOptionChanged(bool checked, Checkbox* threeDCheckbox, int id, Checkbox* fullScreenCheckbox);
+    void ShowDisplayWarning(const std::string& headerId, const std::string& linesId);
+    void StyleWarningDialog(Dialog* dialog);
+    void PostScore();
 
     // ---- Dialog state ----
 
     TooltipDialog* helpDialog = nullptr; // owned by the framework's dialog list once open
+    int helpDialogHint = -1;             // the hint of the tip in helpDialog, -1 = none
     int pendingHighscoreMode = 0;        // passed to the high scores after the post-score answer, 0 = none
     ListWidget* userList = nullptr;      // the open profile dialog's list; not owned
 

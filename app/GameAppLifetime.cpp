@@ -7,12 +7,15 @@
 #include "framework/ImageFont.h"
 #include "framework/MemoryImage.h"
 #include "framework/UserDataFolder.h"
+#include "framework/Dialog.h"
 #include "framework/WidgetManager.h"
 #include "screens/BetweenLevelsScreen.h"
 #include "minigame/MiniGame1.h"
+#include "screens/BetweenLevelsScreen.h"
 #include "screens/LogoScreen.h"
 #include "screens/StoryLineScreen.h"
 #include "screens/TitleScreen.h"
+#include "screens/dialogs/DialogIds.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,14 +23,6 @@
 namespace Sexy {
 
 GameApp* gApplication = nullptr;
-
-namespace {
-
-// Quitting waits for a running score download, but not for ever.
-constexpr int kQuitWaitForDownloadMs = 5000;
-constexpr int kQuitPollMs = 10;
-
-} // namespace
 
 GameApp::GameApp()
 {
@@ -87,36 +82,6 @@ GameApp::~GameApp()
         gApplication = nullptr;
 }
 
-void GameApp::RequestQuit()
-{
-    for (int waited = 0; scoreDownloadRunning && waited < kQuitWaitForDownloadMs; waited += kQuitPollMs)
-        SleepMs(kQuitPollMs);
-    QuitInOrder();
-}
-
-void GameApp::SetGamePaused(bool paused)
-{
-    if (miniGame != nullptr) {
-        miniGame->paused = paused;
-        if (paused) {
-            const uint32_t now = GetTickCount();
-            miniGame->elapsedAtPause = static_cast<int32_t>(now - miniGame->clockStartTick);
-            miniGame->pauseStartTick = now;
-        }
-    } else if (board != nullptr) {
-        board->SetPaused(paused);
-    }
-}
-
-bool GameApp::IsGamePaused()
-{
-    if (miniGame != nullptr)
-        return miniGame->paused != 0;
-    return board != nullptr && board->paused != 0;
-}
-
-int GameApp::GetScore() const { return board != nullptr ? board->score : 0; }
-
 void GameApp::ClearLevelScores() { levelScores.fill(0); }
 
 // ---- Screens ----
@@ -164,12 +129,11 @@ void GameApp::FocusBoard(bool raise)
         return;
     board->isActive = 1;
     widgetManager->SetFocus(board.get());
-    if (raise)
-        widgetManager->BringToFront(board.get());
+    if (!raise)
+        return;
+    widgetManager->BringToFront(board.get());
+    if (Dialog* quitQuestion = FindDialog(DIALOG_CONFIRM_QUIT))
+        widgetManager->BringToFront(quitQuestion);
 }
-
-void GameApp::ShowPostScoreDialog(int /*mode*/) {}
-
-void GameApp::ShowGameOverDialog() {}
 
 } // namespace Sexy

@@ -27,21 +27,6 @@ const Color kYellow(255, 255, 0);
 
 } // namespace
 
-Dialog* GameApp::CreateDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                              const std::string& footer, int buttonMode)
-{
-    Dialog::SetPressSound(SOUND_CLICK1);
-    auto* dialog = new Dialog(IMAGE_DIALOG_BOX, IMAGE_DIALOG_BUTTON, id, modal, header, lines, footer, buttonMode);
-    dialog->SetButtonFont(font12.get());
-    dialog->SetLinesFont(font12.get());
-    dialog->SetHeaderFont(font24.get());
-    dialog->SetColor(Dialog::COLOR_HEADER, Color(0, 0, 0));
-    dialog->SetColor(Dialog::COLOR_LINES, Color(0, 0, 0));
-    dialog->spaceAfterHeader = 30;
-    dialog->SetBounds(100, 100, 300, 250);
-    return dialog;
-}
-
 namespace {
 
 // A plain question or message centred on the screen, with the game's labels on its buttons.
@@ -74,22 +59,6 @@ void OpenNameDialog(GameApp& app, const std::string& header, const std::string& 
 
 } // namespace
 
-void GameApp::ShowQuitConfirmDialog()
-{
-    ShowPlainDialog(*this, DIALOG_CONFIRM_QUIT, "", textTable["STR_ARE_YOU_SURE_EXIT"], 330, 180, "STR_YES", "STR_NO");
-}
-
-void GameApp::ShowExitToMenuDialog()
-{
-    ShowPlainDialog(*this, DIALOG_CONFIRM_EXIT_TO_MENU, "", textTable["STR_ARE_YOU_SURE_EXIT"], 330, 180, "STR_YES",
-                    "STR_NO");
-}
-
-void GameApp::ShowRestartDialog()
-{
-    ShowPlainDialog(*this, DIALOG_CONFIRM_RESTART, "", textTable["STR_ARE_YOU_SURE"], 330, 180, "STR_YES", "STR_NO");
-}
-
 void GameApp::ShowNameProblemDialog(const std::string& headerId, const std::string& linesId)
 {
     Dialog* dialog = ShowPlainDialog(*this, DIALOG_NAME_PROBLEM, textTable[headerId], textTable[linesId], 416, 228,
@@ -108,108 +77,6 @@ void GameApp::ShowRenameUserDialog()
 {
     if (userList != nullptr)
         OpenNameDialog(*this, textTable["STR_RENAME_NAME_USER"], "", true, userList->selectedIndex);
-}
-
-void GameApp::ShowDeleteUserDialog()
-{
-    const std::string name = userList != nullptr ? userList->GetRowText(userList->selectedIndex) : std::string();
-    Dialog* dialog = ShowPlainDialog(*this, DIALOG_CONFIRM_DELETE_USER, textTable["STR_ARE_YOU_SURE"],
-                                     ReplaceFirstMarker(textTable["STR_DELETE_USER_DESC"], "[USER]", name), 416, 228,
-                                     "STR_YES", "STR_NO");
-    dialog->spaceAfterHeader = 10;
-    dialog->SetColor(Dialog::COLOR_HEADER, kYellow);
-    dialog->SetHeaderFont(font24.get());
-}
-
-void GameApp::OnDisplayOptionChanged(bool checked, Checkbox* threeDCheckbox, int id, Checkbox* fullScreenCheckbox)
-{
-    const auto warn = [this](const char* headerId, const char* linesId) {
-        Dialog* dialog = ShowPlainDialog(*this, DIALOG_DISPLAY_WARNING, textTable[headerId], textTable[linesId], 430,
-                                         270, "STR_OK", nullptr);
-        dialog->SetColor(Dialog::COLOR_HEADER, kYellow);
-        dialog->SetHeaderFont(font12.get());
-    };
-    if (threeDCheckbox != nullptr && id == threeDCheckbox->id && checked) {
-        if (!Is3DSupported()) {
-            threeDCheckbox->SetChecked(false);
-            warn("STR_NO_SUPPORT_TITLE", "STR_NO_SUPPORT_DESC");
-        } else if (!Is3DRecommended()) {
-            warn("STR_WARNING_TITLE", "STR_WARNING_DESC");
-        }
-    }
-    if (fullScreenCheckbox != nullptr && id == fullScreenCheckbox->id && !checked && !IsWindowedModeAvailable()) {
-        warn("STR_NO_WND_MODE_TITLE", "STR_NO_WND_MODE_DESC");
-        fullScreenCheckbox->SetChecked(true);
-    }
-}
-
-void GameApp::OnButtonActivated(int id)
-{
-    const auto focusGameMenu = [this] {
-        if (Dialog* menu = FindDialog(DIALOG_GAME_MENU))
-            widgetManager->SetFocus(menu);
-    };
-    switch (id) {
-    case DIALOG_CONFIRM_EXIT_TO_MENU + DIALOG_ANSWER_BASE:
-        RemoveDialogById(DIALOG_CONFIRM_EXIT_TO_MENU);
-        RemoveDialogById(DIALOG_GAME_MENU);
-        ResumeMusic();
-        if (musicInterface != nullptr) {
-            musicInterface->FadeSongOut(1, true, 0.004);
-            musicInterface->FadeSongOut(0, true, 0.004);
-            musicInterface->FadeSongIn(2, 9, 0.002, true);
-        }
-        SetInGame(false);
-        return;
-    case DIALOG_CONFIRM_EXIT_TO_MENU + DIALOG_ANSWER_BASE + 1:
-        RemoveDialogById(DIALOG_CONFIRM_EXIT_TO_MENU);
-        focusGameMenu();
-        return;
-    case DIALOG_CONFIRM_RESTART + DIALOG_ANSWER_BASE:
-        RemoveDialogById(DIALOG_CONFIRM_RESTART);
-        RemoveDialogById(DIALOG_GAME_MENU);
-        SetInGame(true);
-        StartNewGame(false, false);
-        FocusBoard(true);
-        SetGamePaused(false);
-        if (musicInterface != nullptr) {
-            if (musicInterface->IsSongPlaying(1))
-                musicInterface->FadeSongOut(1, true, 0.004);
-            if (!musicInterface->IsSongPlaying(0))
-                musicInterface->FadeSongIn(0, 9, 0.002, true);
-        }
-        return;
-    case DIALOG_CONFIRM_RESTART + DIALOG_ANSWER_BASE + 1:
-        RemoveDialogById(DIALOG_CONFIRM_RESTART);
-        focusGameMenu();
-        return;
-    case DIALOG_CONFIRM_QUIT + DIALOG_ANSWER_BASE:
-        RemoveDialogById(DIALOG_CONFIRM_QUIT);
-        QuitInOrder();
-        return;
-    case DIALOG_CONFIRM_QUIT + DIALOG_ANSWER_BASE + 1:
-        RemoveDialogById(DIALOG_CONFIRM_QUIT);
-        if (board != nullptr && board->IsInGame())
-            SetGamePaused(false);
-        if ((storyLineScreen == nullptr && miniGame == nullptr &&
-             (betweenLevelsScreen == nullptr || betweenLevelsScreen->parked)) &&
-            FindDialog(DIALOG_GAME_OVER) == nullptr)
-            FocusBoard(false);
-        return;
-    case DIALOG_NAME_PROBLEM + DIALOG_ANSWER_BASE:
-        RemoveDialogById(DIALOG_NAME_PROBLEM);
-        FocusBoard(false);
-        return;
-    case DIALOG_CONFIRM_DELETE_USER + DIALOG_ANSWER_BASE:
-        RemoveDialogById(DIALOG_CONFIRM_DELETE_USER);
-        DeleteSelectedUser();
-        return;
-    case DIALOG_CONFIRM_DELETE_USER + DIALOG_ANSWER_BASE + 1:
-        RemoveDialogById(DIALOG_CONFIRM_DELETE_USER);
-        return;
-    default:
-        return;
-    }
 }
 
 void GameApp::DeleteSelectedUser()
@@ -238,23 +105,6 @@ void GameApp::DeleteSelectedUser()
     if (slot != userSlots.end())
         userSlots.erase(slot);
     SaveUsers();
-}
-
-void GameApp::QuitInOrder()
-{
-    if (board != nullptr && board->IsInGame() && !board->tutorialMode)
-        board->SaveGame();
-    if (betweenLevelsScreen != nullptr) {
-        betweenLevelsScreen->Close();
-        betweenLevelsScreen = nullptr;
-        ReturnToBoard(true);
-    }
-    if (storyLineScreen != nullptr) {
-        storyLineScreen->Close();
-        storyLineScreen = nullptr;
-        ReturnToBoard(true);
-    }
-    ShutDownApp();
 }
 
 } // namespace Sexy

@@ -120,14 +120,33 @@ public:
     void DrawLevelTitle(Graphics* g);
     void DrawFade(Graphics* g);
     void DrawFinalStory(Graphics* g);
+    void DrawCredits(Graphics* g);
     void RequestGameEnd();
+    void RequestNewGame();
+    void RequestContinueGame();
+    void RequestContinueBetweenLevels();
+    void CheckSavedGame();
+    void RequestFinalStory();
+    void OpenGameMenu();
+    void OnTutorialEscape();
+    // The score of a lost or finished game offered for posting or the high-score table; false
+    // when it made neither.
+    bool OfferScore(int mode);
+    // Empty on the last level.
+    std::string GetNextLevelTitleId() const;
+    // Saves the game as it will stand at the next level, while the Board still shows the one
+    // just finished.
+    void SaveGameAtNextLevel();
+    // The current profile's save file; empty without a profile.
+    std::string GetSaveFilePath() const;
+    // False (logged) when a save exists and could not be deleted.
+    bool DeleteSavedGame();
 
     // ---- Schedule steps ----
 
     void UpdateLoopSounds();
     void UpdatePointerTimer();
     void DrawPauseOverlay(Graphics* g);
-    void OnTutorialEscape();
 
     // ---- Level start, tile grid and paths ----
 
@@ -257,6 +276,8 @@ public:
     // ---- Tutorial, dragon, knight, villagers, heroes, towers, shots, bonuses, features, HUD,
     //      hints, title menu, tooltip and saved game ----
 
+    void StartTutorial();
+    void EndTutorial();
     void UpdateTutorialSteps();
     void ShowTutorialStep(int step, const std::string& text);
     void UpdateDragonTimeout();
@@ -339,6 +360,8 @@ public:
     // The hints of the map's features, due when a monster is a quarter of the way along.
     void OfferFeatureHints();
     void DrawTitleMenu(Graphics* g);
+    void StartMenuSlideBack();
+    void ResetMenuSlide();
     void ShowHighscores(int mode, int row);
 
     // ---- Title menu ----
@@ -355,20 +378,10 @@ public:
     void RunTitleMenuEntry(int entry);
     // Up and Down on the title menu; the developer's edition has no Help entry.
     void MoveMenuCursor(int step);
-    void StartMenuSlideBack();
-    void ResetMenuSlide();
     // Continues the saved game (the start-game question is not asked yet).
     void OpenStartGameDialog();
     void OpenOptionsDialog();
     void OpenChangeUserDialog();
-    void RequestNewGame();
-    void RequestContinueGame();
-    void RequestContinueBetweenLevels();
-    void CheckSavedGame();
-    void OpenGameMenu();
-    void CloseBetweenLevelsBackdrop();
-    // Empty on the last level.
-    std::string GetNextLevelTitleId() const;
     // The description of a monster type seen for the first time; null when none was made.
     Dialog* CreateMonsterDescDialog(const std::string& imageName);
     void DrawTutorialHelp(Graphics* g);
@@ -382,6 +395,12 @@ public:
     void StepBonusArrow();
     bool LoadGame(bool headerOnly);
     void SaveGame();
+    // The saved game's text as SaveGame writes it, and its reading into the Board: a damaged
+    // header gives false and changes nothing, damage after it starts the saved level afresh.
+    std::string WriteSavedGame();
+    bool ReadSavedGame(const std::string& text, bool headerOnly);
+    bool LoadedStateIsConsistent() const;
+    void RestartSavedLevel();
 
     // ---- HUD ----
 

@@ -5,20 +5,28 @@
 
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
+#include "app/TextMarkers.h"
+#include "framework/FileUtil.h"
 #include "framework/FormatString.h"
 #include "framework/Graphics.h"
 #include "framework/ImageFont.h"
-#include "framework/FileUtil.h"
 #include "framework/MusicInterface.h"
+#include "framework/ResourceManager.h"
+#include "framework/SoundInstance.h"
+#include "framework/SoundManager.h"
+#include "framework/UserDataFolder.h"
 #include "screens/BetweenLevelsScreen.h"
 #include "screens/dialogs/ChildMenuDialog.h"
 #include "screens/dialogs/DialogIds.h"
+#include "screens/dialogs/LevelEndDialog.h"
 
 namespace Sexy {
 
 namespace {
 
 constexpr uint32_t kLevelIntroMs = 5000;
+constexpr int kCreditLines = 104;
+constexpr int kCreditLineHeight = 35;
 
 } // namespace
 
@@ -143,73 +151,6 @@ void Board::SetInGame(bool flag)
     app->FocusBoard(true);
 }
 
-std::string Board::GetNextLevelTitleId() const
-{
-    const LevelRecord* next = GetLevelRecord(currentLevelIndex + 1);
-    return next != nullptr ? next->titleId : std::string();
-}
-
-void Board::RequestNewGame()
-{
-    ResetMenuSlide();
-    menuSlideOut = 1;
-    pendingTransition = TRANSITION_NEW_GAME;
-    app->DeleteFile(app->GetSaveFilePath());
-}
-
-void Board::RequestContinueGame()
-{
-    ResetMenuSlide();
-    menuSlideOut = 1;
-    pendingTransition = TRANSITION_CONTINUE_GAME;
-    if (MusicInterface* music = app->musicInterface) {
-        if (music->IsSongPlaying(2))
-            music->FadeSongOut(2, true, 0.004);
-        music->FadeSongIn(0, 9, 0.002, true);
-    }
-}
-
-void Board::RequestContinueBetweenLevels()
-{
-    ResetMenuSlide();
-    menuSlideOut = 1;
-    pendingTransition = TRANSITION_CONTINUE_BETWEEN_LEVELS;
-}
-
-void Board::CheckSavedGame()
-{
-    const int before = currentLevelIndex;
-    if (!CanOpenFile(app->GetSaveFilePath()) || !LoadGame(true))
-        currentLevelIndex = 0;
-    if (currentLevelIndex != before) {
-        pendingTransition = TRANSITION_SAVED_LEVEL;
-        stopped = 1;
-    }
-}
-
-void Board::OpenGameMenu()
-{
-    if (paused)
-        SetPaused(false);
-    SetPaused(true);
-    stopped = 0;
-    resumeBetweenLevels = 0;
-    SaveGame();
-    StopAllSounds();
-    isActive = 0;
-    auto* menu = new ChildMenuDialog(app->textTable["STR_MENU"], "", DIALOG_GAME_MENU);
-    menu->SetBounds(width / 2 - 150, height / 2 - 285, 300, 570);
-    app->OpenDialog(DIALOG_GAME_MENU, menu);
-}
-
-void Board::CloseBetweenLevelsBackdrop()
-{
-    if (app->betweenLevelsScreen == nullptr)
-        return;
-    app->betweenLevelsScreen->Close();
-    app->CloseBetweenLevelsScreen();
-}
-
 void Board::DrawLevelTitle(Graphics* g)
 {
     g->SetColor(Color(0, 0, 0, 100));
@@ -235,40 +176,255 @@ void Board::DrawFade(Graphics* g)
     g->SetColor(gColorWhite);
 }
 
+void Board::EndLevel()
+{
+    SetPaused(true);
+    // The HUD's rolling figures catch up with the real ones, never the other way round.
+    displayedScore = score;
+    displayedMoney = money;
+    isActive = 0;
+
+    const LevelRecord* level = GetCurrentLevel();
+    const std::string title = level != nullptr ? app->textTable[level->titleId] : std::string();
+    const std::string header = ReplaceFirstMarker(app->textTable["STR_LEVEL_END"], "[LEVEL]", title);
+    app->PlaySound(SOUND_WIN2);
+
+    const auto& values = app->scoreValues;
+    auto* dialog = new LevelEndDialog(header, "");
+    dialog->SetBounds(width / 2 - 260, height / 2 - 200, 520, 400);
+    dialog->villagersLeft = health;
+    dialog->pointsPerVillager = values[2];
+    dialog->noLossBonus = villageHitThisLevel ? 0 : values[3];
+    dialog->moneyLeft = money;
+    dialog->pointsPerMoney = values[4];
+    dialog->bonusesCollected = bonusesBroughtHome;
+    dialog->pointsPerBonus = values[5];
+    dialog->bonusesInInventory = static_cast<int>(inventory.size());
+    dialog->pointsPerInventoryBonus = values[6];
+    app->OpenDialog(DIALOG_LEVEL_END, dialog);
+
+    score += values[2] * health + (villageHitThisLevel ? 0 : values[3]) +
+             values[6] * static_cast<int>(inventory.size()) + values[5] * bonusesBroughtHome + values[4] * money;
+    // Index 0 is the tutorial, which has no score slot.
+    const int slot = currentLevelIndex - 1;
+    if (slot >= 0 && slot < static_cast<int>(app->levelScores.size()))
+        app->levelScores[static_cast<size_t>(slot)] = currentLevelIndex == 1 ? score : score - scoreAtLevelStart;
+}
+
+bool Board::OfferScore(int mode)
+{
+    if (app->publisherEdition == EDITION_PUBLISHER && score != 0 && app->scoreServiceAvailable) {
+        app->ShowPostScoreDialog(mode);
+        return true;
+    }
+    const int row = app->AddHighScore();
+    if (row < 0)
+        return false;
+    ShowHighscores(mode, row);
+    return true;
+}
+
+std::string Board::GetNextLevelTitleId() const
+{
+    const LevelRecord* next = GetLevelRecord(currentLevelIndex + 1);
+    return next != nullptr ? next->titleId : std::string();
+}
+
+void Board::SaveGameAtNextLevel()
+{
+    const uint8_t resume = resumeBetweenLevels;
+    // The real start of the next level comes later and must find the mini-game's result unspent.
+    const int32_t keptMiniGameResult[2] = {miniGameResult[0], miniGameResult[1]};
+    const int32_t keptScore = score;
+    AdvanceLevelIndex();
+    if (!IsMiniGameLevel(GetCurrentLevel()))
+        StartNextLevel();
+    resumeBetweenLevels = 1;
+    SaveGame();
+    resumeBetweenLevels = resume;
+    miniGameResult[0] = keptMiniGameResult[0];
+    miniGameResult[1] = keptMiniGameResult[1];
+    score = keptScore;
+    currentLevelIndex -= 1;
+}
+
+std::string Board::GetSaveFilePath() const
+{
+    const auto slot = app->userSlots.find(app->currentUser);
+    if (slot == app->userSlots.end())
+        return {};
+    return GetUserDataFolder() + FormatString("save/save%d.sav", slot->second);
+}
+
+bool Board::DeleteSavedGame()
+{
+    const std::string path = GetSaveFilePath();
+    if (path.empty() || !CanOpenFile(path) || app->DeleteFile(path))
+        return true;
+    LogMessage("Can't delete saved game " + path, LOG_WARNING, app->log);
+    return false;
+}
+
+void Board::RequestNewGame()
+{
+    menuSlideX = menuSlideY = 0;
+    menuSlideOut = 1;
+    pendingTransition = TRANSITION_NEW_GAME;
+    DeleteSavedGame();
+}
+
+void Board::RequestContinueGame()
+{
+    menuSlideX = menuSlideY = 0;
+    menuSlideOut = 1;
+    pendingTransition = TRANSITION_CONTINUE_GAME;
+    if (MusicInterface* music = app->musicInterface) {
+        if (music->IsSongPlaying(2))
+            music->FadeSongOut(2, true, 0.004);
+        music->FadeSongIn(0, 9, 0.002, true);
+    }
+}
+
+void Board::RequestContinueBetweenLevels()
+{
+    menuSlideX = menuSlideY = 0;
+    menuSlideOut = 1;
+    pendingTransition = TRANSITION_CONTINUE_BETWEEN_LEVELS;
+}
+
+void Board::CheckSavedGame()
+{
+    const int before = currentLevelIndex;
+    const std::string path = GetSaveFilePath();
+    if (path.empty() || !CanOpenFile(path) || !LoadGame(true))
+        currentLevelIndex = 0;
+    if (currentLevelIndex != before) {
+        pendingTransition = TRANSITION_SAVED_LEVEL;
+        stopped = 1;
+    }
+}
+
+void Board::RequestFinalStory()
+{
+    stopped = 1;
+    pendingTransition = TRANSITION_FINAL_STORY;
+    DeleteSavedGame();
+}
+
+void Board::RequestGameEnd()
+{
+    stopped = 1;
+    pendingTransition = TRANSITION_GAME_END;
+    app->ResumeMusic();
+    if (MusicInterface* music = app->musicInterface) {
+        if (music->IsSongPlaying(1))
+            music->StopSong(1);
+        if (music->IsSongPlaying(0))
+            music->FadeSongOut(0, true, 0.004);
+        if (!music->IsSongPlaying(2))
+            music->FadeSongIn(2, 9, 0.002, true);
+    }
+}
+
 void Board::RunTransition()
 {
-    constexpr uint8_t kBlack = 251;
-    constexpr uint8_t kDimmed = 100;
-    const bool fades = pendingTransition != TRANSITION_NONE &&
-                       pendingTransition != TRANSITION_CONTINUE_BETWEEN_LEVELS &&
-                       pendingTransition != TRANSITION_NEW_MONSTER_TYPE;
-    if (!fades) {
-        if (fadeLevel < kDimmed)
+    const BoardTransition transition = pendingTransition;
+    const bool dims = transition == TRANSITION_NONE || transition == TRANSITION_CONTINUE_BETWEEN_LEVELS ||
+                      transition == TRANSITION_NEW_MONSTER_TYPE;
+    if (dims) {
+        if (fadeLevel < 100) {
             fadeLevel += 1;
+            return;
+        }
+        if (app->CountOpenDialogs() > 0)
+            return;
+        if (transition == TRANSITION_NEW_MONSTER_TYPE) {
+            pendingTransition = TRANSITION_NONE;
+            if (monsterDescDialog == nullptr) {
+                stopped = 0;
+                return;
+            }
+            // The description is read while the level waits.
+            app->SetGamePaused(true);
+            app->OpenDialog(DIALOG_MONSTER_DESC, monsterDescDialog);
+            app->widgetManager->SetFocus(monsterDescDialog);
+            monsterDescDialog = nullptr;
+            return;
+        }
+        // A stop that no tip waits for any more would never end.
+        if (app->helpDialog == nullptr)
+            stopped = 0;
+        else
+            app->ReshowHelpTip();
         return;
     }
-    if (fadeLevel < kBlack) {
+
+    if (fadeLevel < 251) {
         fadeLevel += 4;
         return;
     }
-    switch (pendingTransition) {
+    pendingTransition = TRANSITION_NONE;
+    switch (transition) {
+    case TRANSITION_STORY_TO_CREDITS:
+        stopped = 0;
+        storyTextShown = 0;
+        creditsStartTick = nowTick;
+        break;
+    case TRANSITION_FINAL_STORY:
+        stopped = 0;
+        finalStoryShown = 1;
+        if (app->textTable["STR_STORY4"].empty()) {
+            creditsStartTick = nowTick;
+        } else {
+            storyTextShown = 1;
+            storyStartTick = nowTick;
+            creditsStartTick = 0;
+        }
+        creditsScroll = 0;
+        creditsEndTick = 0;
+        if (app->publisherEdition == EDITION_DEVELOPER) {
+            app->font24Latin = std::make_unique<ImageFont>("media/fonts/Font24_eng.txt");
+            if (!app->font24Latin->IsLoaded())
+                app->font24Latin.reset();
+        }
+        break;
+    case TRANSITION_GAME_END: {
+        stopped = 0;
+        app->resourceManager->UnloadGroup("Final");
+        SetInGame(false);
+        StartMenuSlideBack();
+        if (app->publisherEdition == EDITION_DEVELOPER)
+            app->font24Latin.reset();
+        OfferScore(2);
+        finalStoryShown = 0;
+        break;
+    }
     case TRANSITION_NEW_GAME:
     case TRANSITION_CONTINUE_GAME:
     case TRANSITION_SAVED_LEVEL:
-        ResetMenuSlide();
+        menuSlideX = menuSlideY = 0;
         stopped = 0;
         menuSlideOut = 0;
-        if (pendingTransition == TRANSITION_NEW_GAME) {
+        if (transition == TRANSITION_NEW_GAME) {
+            // A new game is never the restart of a lost level.
+            gameOver = 0;
             StartNewGame(true, true);
-            CloseBetweenLevelsBackdrop();
+            if (app->betweenLevelsScreen != nullptr)
+                app->betweenLevelsScreen->Close();
+            app->CloseBetweenLevelsScreen();
             app->ShowStoryLineScreen();
-        } else if (pendingTransition == TRANSITION_CONTINUE_GAME) {
+        } else if (transition == TRANSITION_CONTINUE_GAME) {
             app->FocusBoard(true);
             app->SetGamePaused(false);
             app->SetInGame(true);
-            CloseBetweenLevelsBackdrop();
+            if (app->betweenLevelsScreen != nullptr)
+                app->betweenLevelsScreen->Close();
+            app->CloseBetweenLevelsScreen();
         } else {
-            CloseBetweenLevelsBackdrop();
+            if (app->betweenLevelsScreen != nullptr) {
+                app->betweenLevelsScreen->Close();
+                app->CloseBetweenLevelsScreen();
+            }
             app->ShowBetweenLevelsScreen(2, currentLevelIndex);
             if (app->betweenLevelsScreen != nullptr)
                 app->betweenLevelsScreen->parked = true;
@@ -276,14 +432,84 @@ void Board::RunTransition()
         }
         break;
     default:
-        stopped = 0;
         break;
     }
-    pendingTransition = TRANSITION_NONE;
 }
-void Board::EndLevel() {}
-void Board::DrawFinalStory(Graphics*) {}
-void Board::RequestGameEnd() {}
-void Board::OnTutorialEscape() {}
+
+void Board::OpenGameMenu()
+{
+    // A tip or a description waiting for the dimming to end must not be dropped by the menu.
+    if (stopped)
+        return;
+    if (paused)
+        SetPaused(false);
+    SetPaused(true);
+    app->DropHelpTip();
+    resumeBetweenLevels = 0;
+    SaveGame();
+    StopAllSounds();
+    isActive = 0;
+    auto* menu = new ChildMenuDialog(app->textTable["STR_MENU"], "", DIALOG_GAME_MENU);
+    menu->SetBounds(width / 2 - 150, height / 2 - 285, 300, 570);
+    app->OpenDialog(DIALOG_GAME_MENU, menu);
+}
+
+void Board::OnTutorialEscape()
+{
+    if (paused)
+        SetPaused(false);
+    SetPaused(true);
+    app->ShowSkipTutorialDialog();
+    app->SetCustomCursorsEnabled(true);
+    app->ShowSystemCursor(true);
+    app->SetCursorKind(0);
+}
+
+void Board::DrawFinalStory(Graphics* g)
+{
+    if (angels.empty())
+        SetPaused(true);
+    g->SetColor(Color(0, 0, 0, 100));
+    g->FillRect(0, 0, width, height);
+    g->SetColor(gColorWhite);
+    g->DrawImage(app->publisherEdition == EDITION_PUBLISHER ? IMAGE_FINAL_ENG : IMAGE_FINAL, 0, 0);
+    if (Font* font = app->font12.get()) {
+        const std::string& press = app->textTable["STR_PRESS_ANY_KEY"];
+        g->SetFont(font);
+        g->SetColor(Color(255, 255, 255, 175));
+        g->DrawString(press, (width - font->MeasureString(press)) / 2, height - font->GetHeight() / 2 - height / 6);
+    }
+    DrawCredits(g);
+    if (storyTextShown && app->font24 != nullptr) {
+        g->SetColor(gColorBlack);
+        g->FillRect(0, 0, width, height);
+        Font* font = app->font24.get();
+        const std::string& story = app->textTable["STR_STORY4"];
+        const int spacing = font->GetLineSpacing();
+        const int textHeight = MeasureWrappedText(font, story, width - 40, spacing);
+        g->SetFont(font);
+        g->SetColor(Color(255, 255, 0));
+        DrawWrappedText(g, story, Rect(20, (height - textHeight) / 2, width - 40, textHeight), spacing, 0);
+    }
+    g->SetColor(gColorWhite);
+}
+
+void Board::DrawCredits(Graphics* g)
+{
+    g->SetColor(Color(255, 255, 0));
+    for (int n = 1; n <= kCreditLines; ++n) {
+        const bool latin = app->publisherEdition == EDITION_DEVELOPER && (n == 1 || n == 58 || n == 79);
+        Font* font = latin && app->font24Latin != nullptr ? app->font24Latin.get() : app->font24.get();
+        if (font == nullptr)
+            continue;
+        const std::string& line = app->textTable[FormatString("CREDITS%d", n)];
+        const int y = n * kCreditLineHeight - creditsScroll + height;
+        g->SetFont(font);
+        g->DrawString(line, (width - font->MeasureString(line)) / 2, y);
+        if (n == kCreditLines && y < 0 && creditsEndTick == 0)
+            creditsEndTick = nowTick;
+    }
+    g->SetColor(gColorWhite);
+}
 
 } // namespace Sexy

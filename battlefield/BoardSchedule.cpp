@@ -48,17 +48,15 @@ void Board::Update()
                     EndLevel();
             } else if (levelLostTick != 0 && TimerRunOut(nowTick, levelLostTick, kLevelEndWait)) {
                 levelLostTick = 0;
+                // The tutorial cannot be lost: it ends as its skip does, and scores nothing.
+                if (tutorialMode) {
+                    EndTutorial();
+                    return;
+                }
                 gameOver = 1;
                 EndTowerDrag();
-                if (app->publisherEdition == EDITION_PUBLISHER && score != 0 && app->scoreServiceAvailable) {
-                    app->ShowPostScoreDialog(1);
-                } else {
-                    const int row = app->AddHighScore();
-                    if (row >= 0)
-                        ShowHighscores(1, row);
-                    else
-                        app->ShowGameOverDialog();
-                }
+                if (!OfferScore(1))
+                    app->ShowGameOverDialog();
                 isActive = 0;
                 return;
             }

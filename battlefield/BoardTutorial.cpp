@@ -5,6 +5,8 @@
 
 namespace Sexy {
 
+void Board::StartTutorial() {}
+void Board::EndTutorial() { tutorialMode = 0; }
 void Board::UpdateTutorialSteps() {}
 void Board::ShowTutorialStep(int, const std::string&) {}
 void Board::DrawTutorialHelp(Graphics*) {}
