@@ -151,18 +151,20 @@ TEST_F(BoardPlay, DuringTheWonWaitEscAndClicksDoNothing)
     EXPECT_EQ(board->draggedTowerKind, 0) << "nor can one be picked up";
 }
 
-TEST_F(BoardPlay, ATowerOnTheMouseWhenTheLevelEndsGivesTheCursorBack)
+// The level's end opens its own dialog, so each way of ending it starts from a fresh game.
+class TowerOnMouseAtLevelEnd : public BoardPlay, public ::testing::WithParamInterface<char> {};
+
+TEST_P(TowerOnMouseAtLevelEnd, GivesTheCursorBack)
 {
-    for (const char key : {'W', 'Q'}) {
-        SCOPED_TRACE(key);
-        PlayLevel(kLevel1);
-        app->debugKeysEnabled = true;
-        Click(IconX(TOWER_SIMPLE), kIconY);
-        ASSERT_FALSE(CursorVisible());
-        Key(key);
-        ASSERT_TRUE(board->levelWonTick != 0 || board->levelLostTick != 0);
-        ASSERT_TRUE(RunUntil([&] { return board->levelWonTick == 0 && board->levelLostTick == 0; }, 1000));
-        EXPECT_EQ(board->draggedTowerKind, 0);
-        EXPECT_TRUE(CursorVisible());
-    }
+    PlayLevel(kLevel1);
+    app->debugKeysEnabled = true;
+    Click(IconX(TOWER_SIMPLE), kIconY);
+    ASSERT_FALSE(CursorVisible());
+    Key(GetParam());
+    ASSERT_TRUE(board->levelWonTick != 0 || board->levelLostTick != 0);
+    ASSERT_TRUE(RunUntil([&] { return board->levelWonTick == 0 && board->levelLostTick == 0; }, 1000));
+    EXPECT_EQ(board->draggedTowerKind, 0);
+    EXPECT_TRUE(CursorVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(WonOrLost, TowerOnMouseAtLevelEnd, ::testing::Values('W', 'Q'));
