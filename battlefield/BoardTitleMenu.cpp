@@ -7,6 +7,7 @@
 #include "app/ResourceIds.h"
 #include "framework/Document.h"
 #include "framework/FileUtil.h"
+#include "framework/FormatString.h"
 #include "framework/Graphics.h"
 #include "framework/Image.h"
 #include "framework/ImageFont.h"
@@ -16,6 +17,7 @@
 #include "screens/dialogs/GameDialogLook.h"
 #include "screens/dialogs/HighscoreDialog.h"
 #include "screens/dialogs/OptionsDialog.h"
+#include "screens/dialogs/StartGameDialog.h"
 
 #include <algorithm>
 #include <iterator>
@@ -206,12 +208,16 @@ void Board::ResetMenuSlide()
 
 void Board::OpenStartGameDialog()
 {
-    // Continues the saved game at once, until the question of continuing or starting anew is asked.
-    SetPaused(false);
-    if (resumeBetweenLevels)
-        RequestContinueBetweenLevels();
-    else
-        RequestContinueGame();
+    std::map<std::string, std::string>& texts = app->textTable;
+    const LevelRecord* level = GetCurrentLevel();
+    const std::string title = level != nullptr ? texts[level->titleId] : std::string();
+    const std::string lines = FormatString("%s\n\n%s\n\n%s\n\n%s, %s %d\n\n", texts["STR_START_GAME_DLG_1"].c_str(),
+                                           texts["STR_START_GAME_DLG_2"].c_str(), texts["STR_START_GAME_DLG_3"].c_str(),
+                                           title.c_str(), texts["STR_SCORE"].c_str(), score);
+    auto* dialog = new StartGameDialog("", lines);
+    dialog->SetBounds(width / 2 - 200, height / 2 - 150, 400, 300);
+    app->OpenDialog(DIALOG_START_GAME, dialog);
+    app->widgetManager->SetFocus(dialog);
 }
 
 void Board::OpenOptionsDialog()
