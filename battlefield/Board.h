@@ -164,6 +164,10 @@ public:
     void FlipDecorations();
     int CellCenterX(int cell) const { return (cell % mapColumns) * cellSize + halfCell; }
     int CellCenterY(int cell) const { return (cell / mapColumns) * cellSize + halfCell; }
+    int CellAt(float x, float y) const
+    {
+        return static_cast<int>(y) / cellSize * mapColumns + static_cast<int>(x) / cellSize;
+    }
     int CellType(int cell) const;
 
     // ---- Monsters ----
@@ -420,6 +424,8 @@ public:
     void DrawSellButton(Graphics* g, int towerIndex);
     // Raises the tooltip for the element whose flag is given.
     void ShowTooltipFor(uint8_t& shownFlag, const std::string& first, const std::string& second, int x, int y);
+    // One line of the text table beside the mouse, for the map features.
+    void ShowTooltipAtMouse(uint8_t& shownFlag, const char* textId);
     // The element that raised the tooltip lost the mouse: its flag goes, and so does the box.
     void HideTooltipFor(uint8_t& shownFlag);
     // A new level starts with no element holding the tooltip.
@@ -627,6 +633,7 @@ public:
     float rayFromX = 0, rayFromY = 0, rayToX = 0, rayToY = 0;
     float rayAngle = 0;             // radians
     int hoveredFeature = 0;         // object type under the mouse, 0 = none
+    uint8_t featureTipShown = 0;    // a feature under the mouse raised the tooltip
     uint8_t knightCrushing = 0;     // the knight's crush is drawn
     Knight knight;                  // roadIndex -1 = no knight on the road
     MonsterPosition knightPosition; // where the knight stands this update

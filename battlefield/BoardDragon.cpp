@@ -71,9 +71,10 @@ void Board::FindDragonPath(int fromCell, int toCell)
     if (!FindGridPath(static_cast<float>(fromCell % mapColumns), static_cast<float>(fromCell / mapColumns), xs[0],
                       ys[0], pathGrid, xs, ys))
         return;
+    // The points run from the target's side, behind the target itself.
+    const std::vector<int32_t> cells = PathPointCells(xs, ys, mapColumns);
     dragon.cellList.push_back(fromCell);
-    for (size_t i = xs.size(); i-- > 1;)
-        dragon.cellList.push_back(static_cast<int32_t>(xs[i]) + static_cast<int32_t>(ys[i]) * mapColumns);
+    dragon.cellList.insert(dragon.cellList.end(), cells.rbegin(), cells.rend() - 1);
     dragon.cellList.push_back(toCell);
 }
 
@@ -172,7 +173,7 @@ void Board::RunDragonAttack()
             dragon.huntTarget = -1;
         }
     }
-    const int cell = static_cast<int>(walk.posY) / cellSize * mapColumns + static_cast<int>(walk.posX) / cellSize;
+    const int cell = CellAt(walk.posX, walk.posY);
     dragonPosition = MonsterPosition{cell, walk.posX, walk.posY, cel, static_cast<uint8_t>(mirrored)};
 }
 
@@ -210,7 +211,8 @@ void Board::SelectDragonAnimation()
 
 void Board::DrawDragonStart(Graphics*)
 {
-    if (app->levelMap.dragonCell < 0 || dragon.monsterType == nullptr)
+    // The barometer's tip holds the box until the mouse leaves it.
+    if (app->levelMap.dragonCell < 0 || dragon.monsterType == nullptr || barometerTipShown)
         return;
     const float x = dragon.walk.posX;
     const float y = dragon.walk.posY;
@@ -220,13 +222,13 @@ void Board::DrawDragonStart(Graphics*)
                       static_cast<float>(mouseY) <= y;
     if (!over) {
         if (dragonHovered) {
-            dragonHovered = 0;
+            HideTooltipFor(dragonHovered);
             app->SetCursorKind(0);
         }
         return;
     }
     app->SetCursorKind(1);
-    dragonHovered = 1;
+    ShowTooltipAtMouse(dragonHovered, "TOOLTIP_START_DRAGON");
     if (!clickPending)
         return;
     clickPending = 0;

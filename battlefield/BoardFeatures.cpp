@@ -24,6 +24,20 @@ constexpr int kGunStartCell = 246;
 constexpr uint32_t kIdleSparkleInterval = 40000;
 constexpr int kFlyingDrawLift = 30;
 
+const char* FeatureTooltipId(int type)
+{
+    switch (type) {
+    case OBJECT_BUGABOO:
+        return "TOOLTIP_BUGABOO";
+    case OBJECT_GUN:
+        return "TOOLTIP_GUN";
+    case OBJECT_SUN:
+        return "TOOLTIP_SUN";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void Board::UpdateFeatures(Graphics* g)
@@ -72,6 +86,8 @@ void Board::UpdateFeatures(Graphics* g)
             continue;
         hovered = object.type;
         app->SetCursorKind(1);
+        if (const char* id = FeatureTooltipId(object.type))
+            ShowTooltipAtMouse(featureTipShown, id);
 
         if (!clickPending)
             continue;
@@ -102,6 +118,7 @@ void Board::UpdateFeatures(Graphics* g)
         hoveredFeature = hovered;
     } else if (hoveredFeature != 0) {
         hoveredFeature = 0;
+        HideTooltipFor(featureTipShown);
         app->SetCursorKind(0);
     }
 }

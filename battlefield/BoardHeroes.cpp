@@ -286,8 +286,7 @@ void Board::UpdateHeroes()
         const float along = hero.walk.straightLength > 0 ? hero.walk.straightDistance / hero.walk.straightLength : 1.0f;
         hero.walk.posX = hero.walk.p0x + along * hero.walk.straightX;
         hero.walk.posY = hero.walk.p0y + along * hero.walk.straightY;
-        hero.currentCell =
-            static_cast<int>(hero.walk.posX) / cellSize + static_cast<int>(hero.walk.posY) / cellSize * mapColumns;
+        hero.currentCell = CellAt(hero.walk.posX, hero.walk.posY);
         mark(hero.currentCell);
         hero.walk.straightDistance += app->gameSpeed * app->heroMoveSpeed;
         hero.walk.straightDistance += hero.walk.straightDistance * speedUp;

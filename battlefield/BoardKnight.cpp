@@ -46,7 +46,7 @@ void Board::DrawKnightMonument(Graphics* g, int cell)
         const int h = run != nullptr ? run->GetHeight() : IMAGE_KNIGHT_MONUMENT->GetHeight();
         if (!paused && mouseX >= x && mouseX <= x + w && mouseY >= y && mouseY <= y + h) {
             app->SetCursorKind(1);
-            monumentHovered = 1;
+            ShowTooltipAtMouse(monumentHovered, "TOOLTIP_KNIGHT");
             if (clickPending) {
                 clickPending = 0;
                 monumentReady = 0;
@@ -59,7 +59,7 @@ void Board::DrawKnightMonument(Graphics* g, int cell)
         }
     }
     if (monumentHovered) {
-        monumentHovered = 0;
+        HideTooltipFor(monumentHovered);
         app->SetCursorKind(0);
     }
 }
@@ -119,7 +119,7 @@ void Board::AnimateKnight()
         GetDirectionFrameOffset16(mirrored, cel, perDirection, walk.posX, walk.posY, aimed ? walk.p1x : walk.p2x,
                                   aimed ? walk.p1y : walk.p2y);
     }
-    const int cell = static_cast<int>(walk.posY) / cellSize * mapColumns + static_cast<int>(walk.posX) / cellSize;
+    const int cell = CellAt(walk.posX, walk.posY);
     if (cell >= 0 && cell < static_cast<int>(knightLayer.size()))
         knightLayer[static_cast<size_t>(cell)] = LAYER_KNIGHT;
     knight.onRaisedCell = CellType(cell) == CELL_RAISED ? 1 : 0;

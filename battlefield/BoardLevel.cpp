@@ -199,9 +199,8 @@ bool Board::FindPath(int heroIndex, int startCell, int targetCell, bool blockTow
         path.clear();
         return false;
     }
-    path.clear();
-    for (size_t i = 0; i < xs.size(); ++i)
-        path.insert(path.begin(), static_cast<int32_t>(xs[i]) + static_cast<int32_t>(ys[i]) * mapColumns);
+    const std::vector<int32_t> cells = PathPointCells(xs, ys, mapColumns);
+    path.assign(cells.rbegin(), cells.rend());
     path.insert(path.begin(), targetCell);
 
     // A hero never cuts diagonally through a site between its bottom-left and top-right cells:
@@ -264,14 +263,16 @@ bool Board::FindVillagerPath(Girl& girl, int startCell, int targetCell)
         girl.path.clear();
         return false;
     }
-    for (size_t i = 0; i < xs.size(); ++i) {
+    // The path is walked from its back, and this leg goes before the legs already on it.
+    const std::vector<int32_t> cells = PathPointCells(xs, ys, mapColumns);
+    std::vector<GirlWaypoint> leg(cells.size() + 1);
+    leg[0].cell = targetCell;
+    std::transform(cells.rbegin(), cells.rend(), leg.begin() + 1, [](int32_t cell) {
         GirlWaypoint waypoint;
-        waypoint.cell = static_cast<int32_t>(xs[i]) + static_cast<int32_t>(ys[i]) * mapColumns;
-        girl.path.insert(girl.path.begin(), waypoint);
-    }
-    GirlWaypoint target;
-    target.cell = targetCell;
-    girl.path.insert(girl.path.begin(), target);
+        waypoint.cell = cell;
+        return waypoint;
+    });
+    girl.path.insert(girl.path.begin(), leg.begin(), leg.end());
     return true;
 }
 

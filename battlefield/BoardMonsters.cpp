@@ -249,7 +249,7 @@ void Board::UpdateMonsters()
         }
         record.x = m.walk.posX;
         record.y = m.walk.posY;
-        record.cell = static_cast<int>(m.walk.posY) / cellSize * mapColumns + static_cast<int>(m.walk.posX) / cellSize;
+        record.cell = CellAt(m.walk.posX, m.walk.posY);
         if (m.roadIndex == quarterRoadIndex)
             OfferFeatureHints();
         if (m.roadIndex == halfRoadIndex)

@@ -1,4 +1,4 @@
-// The Board's side of the tooltip box: each HUD element raises it and takes it down again
+// The Board's side of the tooltip box: each HUD element and map feature raises it and takes it down again
 // when the mouse leaves that element.
 
 #include "battlefield/Board.h"
@@ -11,6 +11,12 @@ void Board::ShowTooltipFor(uint8_t& shownFlag, const std::string& first, const s
 {
     shownFlag = 1;
     tooltip.Show(first, second, x, y);
+}
+
+void Board::ShowTooltipAtMouse(uint8_t& shownFlag, const char* textId)
+{
+    constexpr int kOffset = 20;
+    ShowTooltipFor(shownFlag, app->textTable[textId], "", mouseX + kOffset, mouseY + kOffset);
 }
 
 void Board::HideTooltipFor(uint8_t& shownFlag)
@@ -27,7 +33,8 @@ void Board::HideAllTooltips()
          {&Board::waveBarTipShown, &Board::barometerTipShown, &Board::clockTipShown, &Board::healthTipShown,
           &Board::scoreTipShown, &Board::moneyTipShown, &Board::noBuildMoneyTipShown, &Board::inaccessibleTipShown,
           &Board::upgradeTipShown, &Board::noMoneyTipShown, &Board::maxLevelTipShown, &Board::sellTipShown,
-          &Board::menuHover, &Board::bonusBarTipShown})
+          &Board::menuHover, &Board::bonusBarTipShown, &Board::featureTipShown, &Board::monumentHovered,
+          &Board::dragonHovered})
         this->*flag = 0;
     tooltip.Hide();
 }

@@ -251,7 +251,7 @@ void Board::UpdateVillagers()
                 GetDirectionFrameOffset16(mirrored, frame, kWalkFramesPerDirection, walk.posX, walk.posY, walk.p1x,
                                           walk.p1y);
         }
-        const int cell = static_cast<int>(walk.posY) / cellSize * mapColumns + static_cast<int>(walk.posX) / cellSize;
+        const int cell = CellAt(walk.posX, walk.posY);
         const bool onMap = cell >= 0 && cell < static_cast<int>(villagerCells.size());
         if (onMap)
             villagerCells[static_cast<size_t>(cell)] = LAYER_VILLAGER;
@@ -534,7 +534,7 @@ void Board::UpdateGirls()
         }
 
         walk.StepStraight(app->gameSpeed * app->girlMoveSpeed * (monsterAtEntrance ? app->girlSpeedFactor : 1.0f));
-        const int cell = static_cast<int>(walk.posY) / cellSize * mapColumns + static_cast<int>(walk.posX) / cellSize;
+        const int cell = CellAt(walk.posX, walk.posY);
         if (cell > 0 && cell < cellCount) {
             mark(cell);
             girl.cell = cell;

@@ -72,8 +72,7 @@ bool MiniGame1::FindMonsterPath(Monster& monster, int startCell, int goalCell)
                       static_cast<float>(startCell % columns), static_cast<float>(startCell / columns), *pathGrid, xs,
                       ys))
         return false;
-    for (size_t i = 0; i < xs.size(); ++i)
-        monster.cellList.push_back(static_cast<int32_t>(ys[i]) * columns + static_cast<int32_t>(xs[i]));
+    monster.cellList = PathPointCells(xs, ys, columns);
     monster.cellList.push_back(goalCell);
     return true;
 }

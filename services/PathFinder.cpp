@@ -1,5 +1,6 @@
 #include "services/PathFinder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -196,6 +197,16 @@ bool FindGridPath(float startX, float startY, float targetX, float targetY, Path
 
     AppendPath(grid, start, target, xs, ys);
     return true;
+}
+
+std::vector<int32_t> PathPointCells(const std::vector<float>& xs, const std::vector<float>& ys, int columns)
+{
+    std::vector<int32_t> cells;
+    const size_t count = std::min(xs.size(), ys.size());
+    cells.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        cells.push_back(static_cast<int32_t>(xs[i]) + static_cast<int32_t>(ys[i]) * columns);
+    return cells;
 }
 
 } // namespace Sexy

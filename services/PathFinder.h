@@ -43,4 +43,7 @@ struct PathGrid {
 bool FindGridPath(float startX, float startY, float targetX, float targetY, PathGrid& grid, std::vector<float>& xs,
                   std::vector<float>& ys);
 
+// The map cells of a search's points, in the order of xs and ys, on a map `columns` cells wide.
+std::vector<int32_t> PathPointCells(const std::vector<float>& xs, const std::vector<float>& ys, int columns);
+
 } // namespace Sexy

@@ -1,4 +1,4 @@
-#include "TowerRun.h"
+#include "BoardPlay.h"
 
 #include "app/ResourceIds.h"
 
@@ -17,23 +17,14 @@ constexpr int kGunLevel = 7;
 constexpr int kDragonLevel = 8;
 constexpr int kGunShot = 6;
 
+constexpr int kAwayX = 400; // a point on the map away from every feature and HUD element
+constexpr int kAwayY = 560;
+
 } // namespace
 
-// Map features played on the first level whose map has each.
-class FeatureRun : public TowerRun {
+// Map features played on the first level whose map has each, through the mouse alone.
+class FeatureRun : public BoardPlay {
 protected:
-    void PlayLevel(int index) { StartLevel(index); }
-
-    // A press at (x, y) as the battlefield's input leaves it for the next drawn frame to take.
-    void Click(int x, int y)
-    {
-        board->mouseX = x;
-        board->mouseY = y;
-        board->clickPending = 1;
-        driver->Step(1, true);
-        driver->Step(1, true);
-    }
-
     Sexy::Point ObjectCentre(int type)
     {
         for (const Sexy::MapObjectRecord& object : app->levelMap.objects) {
@@ -53,6 +44,24 @@ protected:
         Click(p.x, p.y);
     }
 
+    // A point over the monument, inside the knight's summoning rectangle.
+    Sexy::Point MonumentPoint()
+    {
+        const std::vector<int32_t>& cells = app->levelMap.cellTypes;
+        const auto monument = std::find(cells.begin(), cells.end(), Sexy::CELL_KNIGHT_MONUMENT);
+        EXPECT_NE(monument, cells.end());
+        const int cell = static_cast<int>(monument - cells.begin());
+        const int x = cell % board->mapColumns * 25 + 12 - Sexy::IMAGE_KNIGHT_MONUMENT->GetFrameWidth() / 2;
+        const int y = cell / board->mapColumns * 25 + 25 - Sexy::IMAGE_KNIGHT_MONUMENT->GetHeight();
+        return {x + 4, y + 8};
+    }
+
+    // Above the resting dragon's lair, whose own click is the builders' order.
+    Sexy::Point DragonPoint() const
+    {
+        return {static_cast<int>(board->dragon.walk.posX), static_cast<int>(board->dragon.walk.posY) - 60};
+    }
+
     // Until some monster walks the road with a position of its own.
     void RunToWalkingMonsters()
     {
@@ -63,6 +72,17 @@ protected:
                                    [](const Sexy::Monster& m) { return m.roadIndex > 2; });
             },
             20000));
+    }
+
+    // Simple towers on the free sites nearest the road, bought and placed with the mouse.
+    void PlaceTowers(size_t count)
+    {
+        for (const int site : FindSites(35, 65, count)) {
+            if (board->money < board->GetTowerPrice(Sexy::TOWER_SIMPLE, 0))
+                break;
+            Click(IconX(Sexy::TOWER_SIMPLE), kIconY);
+            Click(SiteMouseX(site), SiteMouseY(site));
+        }
     }
 };
 
@@ -160,13 +180,8 @@ TEST_F(FeatureRun, TheKnightWalksTheRoadBackwardsStrikesFallsAndTheMonumentReArm
 {
     PlayLevel(kKnightLevel);
     RunToWalkingMonsters();
-    const std::vector<int32_t>& cells = app->levelMap.cellTypes;
-    const auto monument = std::find(cells.begin(), cells.end(), Sexy::CELL_KNIGHT_MONUMENT);
-    ASSERT_NE(monument, cells.end());
-    const int cell = static_cast<int>(monument - cells.begin());
-    const int x = cell % board->mapColumns * 25 + 12 - Sexy::IMAGE_KNIGHT_MONUMENT->GetFrameWidth() / 2;
-    const int y = cell / board->mapColumns * 25 + 25 - Sexy::IMAGE_KNIGHT_MONUMENT->GetHeight();
-    Click(x + 4, y + 8);
+    const Sexy::Point monument = MonumentPoint();
+    Click(monument.x, monument.y);
     ASSERT_GE(board->knight.roadIndex, 0) << "the click summons the knight";
     EXPECT_FALSE(board->monumentReady);
     const int heroes = static_cast<int>(board->heroes.size());
@@ -187,24 +202,27 @@ TEST_F(FeatureRun, TheKnightWalksTheRoadBackwardsStrikesFallsAndTheMonumentReArm
     ASSERT_EQ(static_cast<int>(board->heroes.size()), heroes + 1) << "the fallen knight walks home";
     EXPECT_TRUE(board->heroes.back().temporary);
 
-    Click(x + 4, y + 8);
+    Click(monument.x, monument.y);
     EXPECT_EQ(board->knight.roadIndex, -1) << "a used monument summons nobody";
+    EXPECT_FALSE(board->tooltip.visible) << "nor offers to";
     ASSERT_TRUE(RunUntil([&] { return board->monumentReady != 0; }, 7000));
     EXPECT_GT(board->nowTick - fell, 60000u);
 }
 
-TEST_F(FeatureRun, TheDragonHuntsAMonsterSwallowsItAndFliesHomeFed)
+TEST_F(FeatureRun, TheDragonHuntsAMonsterSwallowsItFliesHomeFedAndRestsAMinute)
 {
     PlayLevel(kDragonLevel);
     ASSERT_GE(app->levelMap.dragonCell, 0);
+    // Towers hold the village through the dragon's rest.
+    PlaceTowers(4);
     RunToWalkingMonsters();
     const int money = board->money;
     const size_t monsters = board->monsters.size();
-    // Above the lair, whose own click is the builders' order.
-    Click(static_cast<int>(board->dragon.walk.posX), static_cast<int>(board->dragon.walk.posY) - 60);
+    Click(DragonPoint().x, DragonPoint().y);
     ASSERT_NE(board->dragon.dragonState, Sexy::DRAGON_RESTING) << "the click sends the dragon";
 
     ASSERT_TRUE(RunUntil([&] { return board->dragon.mealTick != 0; }, 30000)) << "no meal";
+    const uint32_t meal = board->dragon.mealTick;
     EXPECT_EQ(board->dragon.dragonState, Sexy::DRAGON_FLYING_HOME);
     EXPECT_FALSE(board->dragon.mealType.empty());
     EXPECT_LE(board->monsters.size(), monsters);
@@ -213,7 +231,109 @@ TEST_F(FeatureRun, TheDragonHuntsAMonsterSwallowsItAndFliesHomeFed)
     driver->SaveFrame(QUINDARAVETH_BINARY_DIR "/board_dragon.png");
     ASSERT_TRUE(RunUntil([&] { return board->dragon.cellList.empty(); }, 3000)) << "the dragon flies home";
     EXPECT_EQ(board->dragon.cellA, app->levelMap.dragonCell);
-    const int rested = board->dragon.dragonState;
-    Click(static_cast<int>(board->dragon.walk.posX), static_cast<int>(board->dragon.walk.posY) - 60);
-    EXPECT_EQ(board->dragon.dragonState, rested) << "a fed dragon cannot be sent before its rest is over";
+    const Sexy::Point dragon = DragonPoint();
+    Click(dragon.x, dragon.y);
+    EXPECT_EQ(board->dragon.dragonState, Sexy::DRAGON_FLYING_HOME)
+        << "a fed dragon cannot be sent before its rest is over";
+    EXPECT_FALSE(board->tooltip.visible) << "nor offers to be";
+
+    Hover(kAwayX, kAwayY);
+    ASSERT_TRUE(RunUntil([&] { return board->dragon.mealTick == 0; }, 7000));
+    ASSERT_EQ(board->levelLostTick, 0u) << "the level was lost during the rest";
+    EXPECT_GT(board->nowTick - meal, 60000u);
+    EXPECT_LE(board->nowTick - meal, 60010u);
+    EXPECT_EQ(board->dragon.dragonState, Sexy::DRAGON_RESTING);
+    EXPECT_TRUE(board->dragon.mealType.empty()) << "the meal is digested";
+    EXPECT_EQ(board->starFrame, 0) << "the stars sparkle when it can be sent again";
+    Hover(dragon.x, dragon.y);
+    EXPECT_TRUE(board->tooltip.visible);
+    Click(dragon.x, dragon.y);
+    EXPECT_NE(board->dragon.dragonState, Sexy::DRAGON_RESTING) << "rested, it can be sent again";
+}
+
+// Each feature's hint beside the mouse while it can be set off, gone when the mouse leaves.
+TEST_F(FeatureRun, EachFeatureShowsItsTooltipBesideTheMouseWhileItIsReady)
+{
+    struct Case {
+        int level;
+        int objectType; // 0: the knight's monument or the dragon, by the level
+        const char* text;
+    };
+    const Case cases[] = {
+        {kBugabooLevel, Sexy::OBJECT_BUGABOO, "TOOLTIP_BUGABOO"},
+        {kGunLevel, Sexy::OBJECT_GUN, "TOOLTIP_GUN"},
+        {kSunLevel, Sexy::OBJECT_SUN, "TOOLTIP_SUN"},
+        {kKnightLevel, 0, "TOOLTIP_KNIGHT"},
+        {kDragonLevel, 0, "TOOLTIP_START_DRAGON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PlayLevel(c.level);
+        const Sexy::Point p = c.objectType != 0         ? ObjectCentre(c.objectType)
+                              : c.level == kKnightLevel ? MonumentPoint()
+                                                        : DragonPoint();
+        Hover(p.x, p.y);
+        const Sexy::TooltipBox& box = board->tooltip;
+        ASSERT_TRUE(box.visible);
+        EXPECT_EQ(box.firstLine, Text(c.text));
+        EXPECT_EQ(box.lineCount, 1);
+        EXPECT_EQ(box.x, std::min(p.x + 20, 800 - box.width - 20));
+        EXPECT_EQ(box.y, p.y + 20);
+        EXPECT_EQ(driver->GetCursor().kind, 1);
+
+        // The box follows the mouse over the feature.
+        Hover(p.x - 1, p.y + 1);
+        EXPECT_EQ(box.y, p.y + 21);
+
+        Hover(kAwayX, kAwayY);
+        EXPECT_FALSE(box.visible) << "gone when the mouse leaves";
+        EXPECT_EQ(driver->GetCursor().kind, 0);
+
+        Hover(p.x, p.y);
+        Key(Sexy::KEYCODE_SPACE);
+        driver->Step(2);
+        EXPECT_FALSE(box.visible) << "nothing to set off under the pause";
+        Key(Sexy::KEYCODE_SPACE);
+        driver->Step(2);
+        EXPECT_TRUE(box.visible);
+        Hover(kAwayX, kAwayY);
+    }
+}
+
+TEST_F(FeatureRun, WithTooltipsOffAFeatureShowsNoTooltipButStillTheHand)
+{
+    PlayLevel(kGunLevel);
+    app->SetShowTooltips(false);
+    const Sexy::Point gun = ObjectCentre(Sexy::OBJECT_GUN);
+    Hover(gun.x, gun.y);
+    EXPECT_FALSE(board->tooltip.visible);
+    EXPECT_EQ(driver->GetCursor().kind, 1);
+    Hover(kAwayX, kAwayY);
+    EXPECT_EQ(driver->GetCursor().kind, 0);
+
+    PlayLevel(kKnightLevel);
+    const Sexy::Point monument = MonumentPoint();
+    Hover(monument.x, monument.y);
+    EXPECT_FALSE(board->tooltip.visible);
+    EXPECT_EQ(driver->GetCursor().kind, 1);
+
+    PlayLevel(kDragonLevel);
+    const Sexy::Point dragon = DragonPoint();
+    Hover(dragon.x, dragon.y);
+    EXPECT_FALSE(board->tooltip.visible);
+    EXPECT_EQ(driver->GetCursor().kind, 1);
+}
+
+// A busy feature takes its tooltip down at once and offers nothing until it is ready again.
+TEST_F(FeatureRun, AFeatureSetOffTakesItsTooltipDown)
+{
+    PlayLevel(kGunLevel);
+    RunToWalkingMonsters();
+    const Sexy::Point gun = ObjectCentre(Sexy::OBJECT_GUN);
+    Click(gun.x, gun.y);
+    ASSERT_NE(board->gunTick, 0u);
+    EXPECT_FALSE(board->tooltip.visible);
+    ASSERT_TRUE(RunUntil([&] { return board->gunTick == 0; }, 200));
+    Hover(gun.x, gun.y);
+    EXPECT_TRUE(board->tooltip.visible);
 }
