@@ -369,20 +369,31 @@ TEST_F(BonusPlay, HeroesWalkFasterWhileTheirSpeedUpRuns)
 TEST_F(BonusPlay, AfterTheLastWaveABonusStillEntersTheInventoryAndMoneyIsNotPaid)
 {
     PlayLevel(kLevel1);
-    board->currentWaveIndex = board->GetWaveCount();
-    ASSERT_EQ(board->GetCurrentPack(), nullptr);
-    Hero& hero = board->heroes.at(0);
-    hero.carriedBonus = BONUS_STRENGTH_UP_TOWERS;
-    board->DeliverCarriedBonus(0);
+    const int waves = board->GetWaveCount();
+    // A bonus lying on the map, sent for with a click and picked up; the last wave passes
+    // while the hero carries it home.
+    const auto fetchAfterTheLastWave = [&](int kind) {
+        BonusDrop drop;
+        drop.x = 300;
+        drop.y = 300;
+        drop.cell = (drop.y / 25) * board->mapColumns + drop.x / 25;
+        drop.kind = kind;
+        drop.startTick = board->nowTick;
+        board->bonusDrops = {drop};
+        ClickOn(drop);
+        ASSERT_TRUE(RunUntil([&] { return Carried(kind); }, 3000)) << "a hero picks it up";
+        board->currentWaveIndex = waves;
+        ASSERT_EQ(board->GetCurrentPack(), nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !Carried(kind); }, 3000)) << "and brings it home";
+    };
+    fetchAfterTheLastWave(BONUS_STRENGTH_UP_TOWERS);
     EXPECT_EQ(board->inventory, std::vector<int32_t>{BONUS_STRENGTH_UP_TOWERS});
     EXPECT_EQ(board->bonusesBroughtHome, 1);
-    EXPECT_EQ(hero.carriedBonus, -1);
 
     const int money = board->money;
-    hero.carriedBonus = BONUS_MONEY;
-    board->DeliverCarriedBonus(0);
+    fetchAfterTheLastWave(BONUS_MONEY);
     EXPECT_EQ(board->money, money);
-    EXPECT_EQ(hero.carriedBonus, -1);
+    EXPECT_EQ(board->inventory, std::vector<int32_t>{BONUS_STRENGTH_UP_TOWERS});
 }
 
 // The level's end stops the hero speed-up by its value alone; a use after it starts afresh.

@@ -280,6 +280,8 @@ TEST_F(FeatureRun, EachFeatureShowsItsTooltipBesideTheMouseWhileItIsReady)
         EXPECT_EQ(box.x, std::min(p.x + 20, 800 - box.width - 20));
         EXPECT_EQ(box.y, p.y + 20);
         EXPECT_EQ(driver->GetCursor().kind, 1);
+        const std::string frame = std::string(QUINDARAVETH_BINARY_DIR) + "/board_" + c.text + ".png";
+        EXPECT_TRUE(driver->SaveFrame(frame)) << frame;
 
         // The box follows the mouse over the feature.
         Hover(p.x - 1, p.y + 1);
