@@ -17,13 +17,7 @@ TEST_F(BoardPlay, TwoClicksOnOneBonusQueueOneFetchWithTheClickedPoint)
     Click(SiteMouseX(site), SiteMouseY(site));
     ASSERT_TRUE(RunUntil([&] { return TowerOn(site).workStarted != 0; }, 3000)) << "the builder is at work";
 
-    BonusDrop drop;
-    drop.x = 300;
-    drop.y = 300;
-    drop.cell = (drop.y / 25) * board->mapColumns + drop.x / 25;
-    drop.kind = BONUS_MONEY;
-    drop.startTick = board->nowTick;
-    board->bonusDrops.push_back(drop);
+    const BonusDrop drop = LayBonus(BONUS_MONEY);
 
     // The first click near the picture's top-left corner, the second near its bottom-right, in
     // another cell: both are on the same bonus.

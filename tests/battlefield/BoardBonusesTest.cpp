@@ -339,13 +339,7 @@ TEST_F(BonusPlay, HeroesWalkFasterWhileTheirSpeedUpRuns)
 {
     PlayLevel(kLevel1);
     const auto walk = [&](int updates) {
-        BonusDrop drop;
-        drop.x = 300;
-        drop.y = 300;
-        drop.cell = (drop.y / 25) * board->mapColumns + drop.x / 25;
-        drop.startTick = board->nowTick;
-        board->bonusDrops = {drop};
-        ClickOn(drop);
+        ClickOn(LayBonus(BONUS_SPEED_UP_TOWERS));
         float walked = 0;
         for (int u = 0; u < updates; ++u) {
             const float x = board->heroes[0].walk.posX, y = board->heroes[0].walk.posY;
@@ -373,14 +367,7 @@ TEST_F(BonusPlay, AfterTheLastWaveABonusStillEntersTheInventoryAndMoneyIsNotPaid
     // A bonus lying on the map, sent for with a click and picked up; the last wave passes
     // while the hero carries it home.
     const auto fetchAfterTheLastWave = [&](int kind) {
-        BonusDrop drop;
-        drop.x = 300;
-        drop.y = 300;
-        drop.cell = (drop.y / 25) * board->mapColumns + drop.x / 25;
-        drop.kind = kind;
-        drop.startTick = board->nowTick;
-        board->bonusDrops = {drop};
-        ClickOn(drop);
+        ClickOn(LayBonus(kind));
         ASSERT_TRUE(RunUntil([&] { return Carried(kind); }, 3000)) << "a hero picks it up";
         board->currentWaveIndex = waves;
         ASSERT_EQ(board->GetCurrentPack(), nullptr);

@@ -37,6 +37,19 @@ protected:
         driver->Step(1);
     }
 
+    // A bonus of `kind` lying alone on the map at (300, 300), as if it had just landed.
+    Sexy::BonusDrop LayBonus(int kind)
+    {
+        Sexy::BonusDrop drop;
+        drop.x = 300;
+        drop.y = 300;
+        drop.cell = (drop.y / 25) * board->mapColumns + drop.x / 25;
+        drop.kind = kind;
+        drop.startTick = board->nowTick;
+        board->bonusDrops = {drop};
+        return drop;
+    }
+
     bool CursorVisible() const { return driver->GetCursor().visible; }
 
     // The centre of kind k's icon in the build bar.
