@@ -154,9 +154,10 @@ std::string CommandLineUsage(const std::string& program)
            "  --fixed-clock        10 ms per update, as fast as possible\n"
            "  --seed N             seed the random generators with N\n"
            "  --script FILE        timed input, one '<update> <command> <args>' a line, updates\n"
-           "                       counted from 1: move x y, down/up/click x y [left|right],\n"
-           "                       key NAME (Enter, Esc, Space, Left, A, F1, ...), text STRING\n"
-           "                       (quoted to keep a #), shot FILE, quit; # starts a comment\n"
+           "                       counted from 1: move x y, down/up/click x y [left|right]\n"
+           "                       (the pointer moves to x y first), key NAME (Enter, Esc,\n"
+           "                       Space, Left, A, F1, ...), text STRING (quoted to keep a #),\n"
+           "                       shot FILE, quit; # starts a comment\n"
            "  --screenshot FILE    save the last frame as PNG at exit\n"
            "  --help               show this text\n"
            "  --version            show the version\n";

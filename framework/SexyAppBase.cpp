@@ -382,6 +382,9 @@ void SexyAppBase::QueueScriptInput(int update)
             e.key = cmd.key;
             pendingEvents.push_back(e);
         };
+        // A real pointer is over the place it presses: the game reads clicks where the mouse last moved.
+        if (c.kind == Kind::Down || c.kind == Kind::Up || c.kind == Kind::Click)
+            add(InputEvent::Kind::MouseMove, c, 0);
         switch (c.kind) {
         case Kind::Move:
             add(InputEvent::Kind::MouseMove, c, 0);
