@@ -134,12 +134,9 @@ void GameApp::LoadFinalPictures()
 void GameApp::SetGamePaused(bool paused)
 {
     if (miniGame != nullptr) {
+        if (paused)
+            miniGame->HoldClock(GetTickCount());
         miniGame->paused = paused;
-        if (paused) {
-            const uint32_t now = GetTickCount();
-            miniGame->elapsedAtPause = static_cast<int32_t>(now - miniGame->clockStartTick);
-            miniGame->pauseStartTick = now;
-        }
     } else if (board != nullptr) {
         board->SetPaused(paused);
     }

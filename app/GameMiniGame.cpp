@@ -16,6 +16,7 @@ constexpr int kMiniGameSong = 3;
 constexpr double kFadeOutSpeed = 0.004;
 constexpr double kFadeInSpeed = 0.002;
 constexpr double kFadeInOffset = 9.0;
+constexpr int kStartHint = 16;
 
 } // namespace
 
@@ -25,6 +26,10 @@ void GameApp::StartMiniGame()
     miniGame->SetBounds(0, 0, width, height);
     widgetManager->AddWidget(miniGame.get());
     widgetManager->SetFocus(miniGame.get());
+    miniGamePausedByDialog = true;
+    ShowGetReadyDialog();
+    if (firstTimeHints[kStartHint] && ShowHelpTip(kStartHint, "HELP_FIRST_START_MINIGAME", true))
+        firstTimeHints[kStartHint] = 0;
 
     if (musicInterface->IsSongPlaying(kTitleSong))
         musicInterface->FadeSongOut(kTitleSong, true, kFadeOutSpeed);

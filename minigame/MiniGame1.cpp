@@ -241,19 +241,25 @@ void MiniGame1::OnKeyDown(int key)
         return;
     const uint32_t now = GetTickCount();
     if (key == KEYCODE_ESCAPE) {
-        elapsedAtPause = static_cast<int32_t>(now - clockStartTick);
-        pauseStartTick = now;
+        HoldClock(now);
         app->miniGamePausedByDialog = true;
         auto* menu = new ChildMenuDialog(app->textTable["STR_MENU"], "", DIALOG_MINIGAME_MENU);
         menu->SetBounds(width / 2 - 150, height / 2 - 285, 300, 570);
         app->OpenDialog(DIALOG_MINIGAME_MENU, menu);
     } else if (key == KEYCODE_SPACE || key == 'P') {
+        if (!paused)
+            HoldClock(now);
         paused = !paused;
-        if (paused) {
-            elapsedAtPause = static_cast<int32_t>(now - clockStartTick);
-            pauseStartTick = now;
-        }
     }
+}
+
+void MiniGame1::HoldClock(uint32_t now)
+{
+    // While paused the clock's start follows the tick, so a second pause would count from 0.
+    if (paused || elapsedAtPause > 0)
+        return;
+    elapsedAtPause = static_cast<int32_t>(now - clockStartTick);
+    pauseStartTick = now;
 }
 
 void MiniGame1::OnMouseMove(int mx, int my)

@@ -56,6 +56,9 @@ public:
     void MoveCursorToLeader();
     // Opens the end dialog; later calls do nothing.
     void End();
+    // A pause or the menu begins: the clock time is kept until the play resumes. A pause that
+    // begins while another holds the clock changes nothing.
+    void HoldClock(uint32_t now);
 
     int32_t halfCell = 12;
     uint8_t paused = 0;

@@ -5,6 +5,7 @@
 
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
+#include "battlefield/Bonus.h"
 #include "battlefield/BoardGeometry.h"
 
 #include <cmath>
@@ -12,6 +13,8 @@
 namespace Sexy {
 
 namespace {
+
+constexpr int kMonsterKillerHint = 4;
 
 float Distance(const Hero& a, const Hero& b)
 {
@@ -142,6 +145,9 @@ void MiniGame1::PickUpAtLeader()
         app->PlaySound(SOUND_TAKE);
         carrier->carriedBonus = marker.kind;
         markers.erase(markers.begin() + static_cast<std::ptrdiff_t>(m));
+        if (marker.kind == BONUS_MONSTER_KILLER && app->firstTimeHints[kMonsterKillerHint] &&
+            app->ShowHelpTip(kMonsterKillerHint, "HELP_FIRST_TAKE_BONUS_HERO_KILLER", true))
+            app->firstTimeHints[kMonsterKillerHint] = 0;
     }
 
     if (!app->girlImage)

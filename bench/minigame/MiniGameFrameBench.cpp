@@ -6,6 +6,7 @@
 #include "framework/MemoryImage.h"
 #include "framework/Random.h"
 #include "minigame/MiniGame1.h"
+#include "screens/dialogs/DialogIds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,9 @@ void MiniGameUpdateAndDraw(benchmark::State& state)
     }
     CrtSrand(3);
     game.board->currentLevelIndex = 5;
+    game.app->SetShowHelp(false);
     game.app->StartMiniGame();
+    game.app->OnButtonActivated(DIALOG_GET_READY + DIALOG_ANSWER_BASE);
     MiniGame1& mini = *game.app->miniGame;
     MemoryImage frame(800, 600);
     int step = 0;

@@ -5,6 +5,7 @@
 #include "framework/Dialog.h"
 #include "framework/KeyCodes.h"
 #include "screens/dialogs/DialogIds.h"
+#include "screens/dialogs/TooltipDialog.h"
 #include "services/LevelMap.h"
 
 #include <algorithm>
@@ -168,6 +169,7 @@ TEST_F(MiniGamePlay, AnEmptyChainEndsTheMiniGame)
 TEST_F(MiniGamePlay, EverythingBroughtHomeEndsTheMiniGame)
 {
     StartMiniGame();
+    app->firstTimeHints[4] = 0; // the monster killer's help tip was shown before
     app->miniGameMap.markers = {{4 * 32 + 10, 250, 100, Sexy::BONUS_MONSTER_KILLER}};
     app->miniGameMap.spots.clear();
     game->markerCountAtStart = 1;
@@ -246,4 +248,41 @@ TEST_F(MiniGamePlay, EscapeOpensTheMenuWhichHoldsTheClockUntilTheGameResumes)
     driver->Step(200, false);
     EXPECT_LT(game->clockHandAngle, angle) << "and runs on from where it stood";
     EXPECT_GT(game->clockHandAngle, angle - 0.2f);
+}
+
+// The first monster killer taken opens its help tip at once over the running mini-game, whose
+// clock waits; the tip comes once, and with help off the hint stays due.
+TEST_F(MiniGamePlay, TheFirstMonsterKillerTakenOpensItsHelpTipOnce)
+{
+    StartMiniGame();
+    ASSERT_EQ(app->firstTimeHints[4], 1);
+    const Sexy::MapMarker killer{4 * 32 + 10, 250, 100, Sexy::BONUS_MONSTER_KILLER};
+    app->miniGameMap.markers = {killer, killer};
+    for (const auto& [x, y] : {std::pair{200, 250}, std::pair{237, 187}})
+        ASSERT_TRUE(LeadTo(x, y));
+    driver->MouseMove(262, 112);
+    ASSERT_TRUE(RunUntil([&] { return app->miniGameMap.markers.empty(); }, 1000));
+    EXPECT_EQ(app->FindDialog(Sexy::DIALOG_TOOLTIP), static_cast<Sexy::Dialog*>(app->helpDialog));
+    ASSERT_NE(app->helpDialog, nullptr) << "the tip opens at once";
+    EXPECT_EQ(app->firstTimeHints[4], 0);
+    EXPECT_TRUE(game->paused);
+    driver->Step(1, true);
+    driver->SaveFrame(QUINDARAVETH_BINARY_DIR "/minigame_help_tip.png");
+    const float angle = game->clockHandAngle;
+    driver->Step(300, false);
+    EXPECT_EQ(game->clockHandAngle, angle) << "the clock waits for the tip";
+    ClickFooter(Sexy::DIALOG_TOOLTIP);
+    driver->Step(20, false);
+    EXPECT_EQ(app->FindDialog(Sexy::DIALOG_TOOLTIP), nullptr) << "the second killer opens nothing";
+    EXPECT_FALSE(game->paused);
+    EXPECT_LT(game->clockHandAngle, angle);
+    EXPECT_GT(game->clockHandAngle, angle - 0.05f) << "and runs on from where it stood";
+
+    app->firstTimeHints[4] = 1;
+    app->SetShowHelp(false);
+    app->miniGameMap.markers = {{Leader().currentCell, static_cast<int>(Leader().walk.posX) - 5,
+                                 static_cast<int>(Leader().walk.posY) - 5, Sexy::BONUS_MONSTER_KILLER}};
+    ASSERT_TRUE(RunUntil([&] { return app->miniGameMap.markers.empty(); }, 100)) << "the last free figure takes it";
+    EXPECT_EQ(app->FindDialog(Sexy::DIALOG_TOOLTIP), nullptr);
+    EXPECT_EQ(app->firstTimeHints[4], 1) << "a tip not shown leaves its hint due";
 }

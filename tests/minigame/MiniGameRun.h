@@ -1,7 +1,10 @@
 #pragma once
 
 #include "battlefield/BoardRun.h"
+#include "framework/Dialog.h"
+#include "framework/DialogButton.h"
 #include "minigame/MiniGame1.h"
+#include "screens/dialogs/DialogIds.h"
 
 #include <cmath>
 
@@ -11,12 +14,31 @@ protected:
     static constexpr int kFirstMiniGameLevel = 5;
     static constexpr int kSecondMiniGameLevel = 12;
 
+    // The mini-game started and its first help tip and get-ready notice answered as a player
+    // does; the answer puts the pointer on the chain's leader.
     void StartMiniGame(int levelIndex = kFirstMiniGameLevel)
     {
         board->currentLevelIndex = levelIndex;
         app->StartMiniGame();
         ASSERT_NE(app->miniGame, nullptr);
         game = app->miniGame.get();
+        for (const int dialog : {Sexy::DIALOG_TOOLTIP, Sexy::DIALOG_GET_READY})
+            if (app->FindDialog(dialog) != nullptr)
+                ClickFooter(dialog);
+        ASSERT_FALSE(app->miniGamePausedByDialog);
+        driver->Step(1, false);
+    }
+
+    // A dialog's footer button, pressed and released with the mouse.
+    void ClickFooter(int dialogId)
+    {
+        const Sexy::Dialog* dialog = app->FindDialog(dialogId);
+        ASSERT_NE(dialog, nullptr) << "dialog " << dialogId;
+        const int x = dialog->x + dialog->yesButton->x + dialog->yesButton->width / 2;
+        const int y = dialog->y + dialog->yesButton->y + dialog->yesButton->height / 2;
+        driver->MouseMove(x, y);
+        driver->MouseDown(x, y, Sexy::kClickLeft);
+        driver->MouseUp(x, y, Sexy::kClickLeft);
     }
 
     const Sexy::Hero& Leader() const { return game->chain.front(); }
