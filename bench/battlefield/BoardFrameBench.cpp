@@ -244,6 +244,8 @@ void BusyLevelUpdateAndDraw(benchmark::State& state)
     game.Fill(count);
     board.Update();
     busy.TopUp();
+    // The mouse on the money display raises its tooltip.
+    game.driver->MouseMove(20, 560);
     MemoryImage frame(800, 600);
     for (auto _ : state) {
         game.clock.Advance(10);
@@ -252,7 +254,9 @@ void BusyLevelUpdateAndDraw(benchmark::State& state)
         board.Draw(&g);
         benchmark::DoNotOptimize(frame.GetBits());
         state.PauseTiming();
+        // As in the plain run: the angels of an unbeatable village would pile up without end.
         board.health = 1000000;
+        board.angels.clear();
         game.Fill(count);
         busy.TopUp();
         state.ResumeTiming();
@@ -260,6 +264,7 @@ void BusyLevelUpdateAndDraw(benchmark::State& state)
     state.counters["monsters"] = static_cast<double>(board.monsterPositions.size());
     state.counters["towers"] = static_cast<double>(board.towers.size());
     state.counters["shots"] = static_cast<double>(board.projectiles.size());
+    state.counters["tooltip"] = board.tooltip.visible ? 1 : 0;
     state.counters["walking"] = static_cast<double>(std::count_if(
         board.heroes.begin(), board.heroes.end(), [](const Hero& hero) { return hero.walk.straightLength > 0; }));
 }
