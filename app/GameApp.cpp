@@ -26,8 +26,10 @@ void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame)
     std::string mapError;
     const bool mapRead = target.ReadFile(path, mapError);
 
+    std::vector<MiscImageEntry> previousPictures;
     if (!forMiniGame) {
         mapDecorations.clear();
+        previousPictures = std::move(miscImageCache);
         miscImageCache.clear();
     }
     std::fill(std::begin(mapFeatureFlags), std::end(mapFeatureFlags), 0);
@@ -38,11 +40,15 @@ void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame)
     }
 
     if (!target.backgroundName.empty()) {
-        target.background.reset();
         const std::string backgroundPath = "media/backgrounds/" + name;
-        target.background = LoadImageFile(backgroundPath, true);
-        if (!target.background)
-            ReportLoadFailure("Can't find background " + backgroundPath, "There was an error loading background");
+        if (!decodedPictures.Holds(target.background.get(), backgroundPath)) {
+            target.background.reset();
+            target.background = LoadImageFile(backgroundPath, true);
+            if (target.background)
+                decodedPictures.Note(backgroundPath, *target.background);
+            else
+                ReportLoadFailure("Can't find background " + backgroundPath, "There was an error loading background");
+        }
     }
 
     for (const MapObjectRecord& object : target.objects) {
@@ -57,11 +63,21 @@ void GameApp::LoadLevelMap(const std::string& name, bool forMiniGame)
                                         [&](const MiscImageEntry& entry) { return entry.name == object.name; });
         if (!cached) {
             const std::string imagePath = "media/misc/" + object.name;
-            std::unique_ptr<MemoryImage> image = LoadImageFile(imagePath, true);
-            if (!image) {
-                const std::string text = "There was an error loading the file: " + imagePath;
-                ReportLoadFailure(text, text);
-                return;
+            std::unique_ptr<MemoryImage> image;
+            const auto previous =
+                std::find_if(previousPictures.begin(), previousPictures.end(), [&](const MiscImageEntry& entry) {
+                    return entry.name == object.name && decodedPictures.Holds(entry.image.get(), imagePath);
+                });
+            if (previous != previousPictures.end()) {
+                image = std::move(previous->image);
+            } else {
+                image = LoadImageFile(imagePath, true);
+                if (!image) {
+                    const std::string text = "There was an error loading the file: " + imagePath;
+                    ReportLoadFailure(text, text);
+                    return;
+                }
+                decodedPictures.Note(imagePath, *image);
             }
             image->ConvertToPalette();
             image->SetFrameGrid(object.frameCount);

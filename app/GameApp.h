@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppTables.h"
+#include "app/DecodedPictures.h"
 #include "app/ProfileFiles.h"
 #include "framework/MemoryImage.h"
 #include "framework/SexyAppBase.h"
@@ -285,6 +286,7 @@ public:
     // Rebuilt by every map load; a mini-game load keeps the level map's pictures, so the Board
     // still finds them afterwards.
     std::vector<MiscImageEntry> miscImageCache;
+    DecodedPictures decodedPictures;
     // One per object of the level map, in its order; a mini-game load appends its own.
     std::vector<MapDecoration> mapDecorations;
     LevelMap levelMap;

@@ -169,6 +169,37 @@ TEST_F(LoadLevelMap, SameBackgroundIsLoadedAgain)
     EXPECT_EQ(app.levelMap.background->GetPixel(0, 0), Color(10, 200, 30));
 }
 
+TEST_F(LoadLevelMap, PicturesNothingDrewIntoServeTheNextLoadOfTheirFiles)
+{
+    MapText text;
+    WriteMap("level1", text);
+    WriteMap("level2", text);
+    WritePicture("media/backgrounds/level2", 50, 75);
+    app.LoadLevelMap("level1", false);
+    const MemoryImage* background = app.levelMap.background.get();
+    const MemoryImage* tree = Cached("tree")->image.get();
+    const MemoryImage* gun = Cached("gun")->image.get();
+
+    text.objects = {"tree 10 20 0 5 500 100 2 0", "gun 30 5 1 2 0 80 0 20"};
+    WriteMap("level1", text);
+    app.LoadLevelMap("level1", false);
+    EXPECT_EQ(app.levelMap.background.get(), background);
+    EXPECT_EQ(Cached("tree")->image.get(), tree);
+    EXPECT_EQ(Cached("tree")->image->numCols, 5) << "the cels follow the map read now";
+    EXPECT_EQ(Cached("gun")->image.get(), gun);
+
+    Cached("tree")->image->SetPixel(0, 0, Color(1, 2, 3));
+    app.LoadLevelMap("level1", false);
+    EXPECT_EQ(Cached("tree")->image->GetPixel(0, 0), Color(10, 200, 30)) << "a picture drawn into is decoded anew";
+    EXPECT_EQ(Cached("gun")->image.get(), gun);
+
+    app.LoadLevelMap("level2", false);
+    ASSERT_NE(app.levelMap.background, nullptr);
+    EXPECT_EQ(app.levelMap.background->GetWidth(), 50) << "another map's background is its own file";
+    EXPECT_EQ(Cached("gun")->image.get(), gun) << "objects of one name are one file on every map";
+    EXPECT_FALSE(app.loadFailed);
+}
+
 TEST_F(LoadLevelMap, MissingBackgroundIsReportedAndShutsDown)
 {
     WriteMap("nowhere", MapText{});
