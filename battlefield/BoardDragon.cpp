@@ -294,8 +294,8 @@ void Board::DrawDragon(Graphics* g)
     if (IMAGE_SHADE != nullptr) {
         const int sw = static_cast<int>(0.7f * w);
         const int sh = static_cast<int>(0.7f * h);
-        g->DrawImage(IMAGE_SHADE, Rect(static_cast<int>(x) - sw / 2, static_cast<int>(y) + halfCell - sh / 2, sw, sh),
-                     Rect(0, 0, IMAGE_SHADE->GetWidth(), IMAGE_SHADE->GetHeight()));
+        if (const TrimmedPicture* shadow = shadowCache.GetStretched(IMAGE_SHADE, sw, sh, g->Is3DEnabled()))
+            shadow->Draw(*g, static_cast<int>(x) - sw / 2, static_cast<int>(y) + halfCell - sh / 2);
     }
     const Rect sprite(static_cast<int>(x - w / 2), static_cast<int>(y - kDrawLift - h / 2), static_cast<int>(w),
                       static_cast<int>(h));

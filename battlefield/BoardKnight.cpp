@@ -245,10 +245,8 @@ void Board::DrawKnight(Graphics* g)
     if (IMAGE_SHADE != nullptr) {
         const int w = static_cast<int>(0.7f * static_cast<float>(run->GetFrameWidth()));
         const int h = static_cast<int>(0.7f * static_cast<float>(run->GetHeight()));
-        g->DrawImage(
-            IMAGE_SHADE,
-            Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) + IMAGE_SHADE->GetHeight() / 2 - h / 2, w, h),
-            Rect(0, 0, IMAGE_SHADE->GetWidth(), IMAGE_SHADE->GetHeight()));
+        if (const TrimmedPicture* shadow = shadowCache.GetStretched(IMAGE_SHADE, w, h, g->Is3DEnabled()))
+            shadow->Draw(*g, static_cast<int>(x) - w / 2, static_cast<int>(y) + IMAGE_SHADE->GetHeight() / 2 - h / 2);
     }
     if (knight.lift > 0 && IMAGE_CLOUD != nullptr)
         g->DrawImage(IMAGE_CLOUD, static_cast<int>(x) - IMAGE_CLOUD->GetWidth() / 2,

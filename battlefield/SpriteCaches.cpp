@@ -46,23 +46,39 @@ void TrimmedStrip::DrawCel(Graphics& g, int cel, int x, int y) const
         return;
     const Rect& r = shown[static_cast<std::size_t>(cel)];
     if (!r.IsEmpty())
-        g.DrawImage(image, x + r.x, y + r.y, Rect(cel * celWidth + r.x, r.y, r.width, r.height));
+        g.DrawImage(image, x + r.x, y + r.y, Rect(r.x, cel * celHeight + r.y, r.width, r.height));
+}
+
+const TrimmedPicture* ShadowCache::Find(const Image* shade, int keyWidth, int keyHeight, bool smooth, bool stretched)
+{
+    if (shade != source || shade->GetContentId() != sourceContent) {
+        entries.clear();
+        source = shade;
+        sourceContent = shade->GetContentId();
+    }
+    for (const Entry& entry : entries)
+        if (entry.keyWidth == keyWidth && entry.keyHeight == keyHeight && entry.smooth == smooth &&
+            entry.stretched == stretched)
+            return &entry.trimmed;
+    return nullptr;
+}
+
+const TrimmedPicture* ShadowCache::Add(std::unique_ptr<MemoryImage> image, int keyWidth, int keyHeight, bool smooth,
+                                       bool stretched)
+{
+    const TrimmedPicture trimmed{image.get(), ShownBounds(*image, Rect(0, 0, image->GetWidth(), image->GetHeight()))};
+    entries.push_back(Entry{keyWidth, keyHeight, smooth, stretched, std::move(image), trimmed});
+    return &entries.back().trimmed;
 }
 
 const TrimmedPicture* ShadowCache::Get(const Image* shade, float width, float height, bool smooth)
 {
     if (shade == nullptr || shade->GetWidth() <= 0 || shade->GetHeight() <= 0 || width <= 0 || height <= 0)
         return nullptr;
-    if (shade != source || shade->GetContentId() != sourceContent) {
-        entries.clear();
-        source = shade;
-        sourceContent = shade->GetContentId();
-    }
     const int width100 = static_cast<int>(std::lround(width * 100));
     const int height100 = static_cast<int>(std::lround(height * 100));
-    for (const Entry& entry : entries)
-        if (entry.width100 == width100 && entry.height100 == height100 && entry.smooth == smooth)
-            return &entry.trimmed;
+    if (const TrimmedPicture* found = Find(shade, width100, height100, smooth, false))
+        return found;
 
     // Two pixels of room for the filter's fringe.
     const int w = static_cast<int>(std::ceil(width)) + 2;
@@ -76,24 +92,36 @@ const TrimmedPicture* ShadowCache::Get(const Image* shade, float width, float he
         g.DrawImageTransformedSmooth(shade, scale, static_cast<float>(w) / 2, static_cast<float>(h) / 2);
     else
         g.DrawImageTransformed(shade, scale, static_cast<float>(w) / 2, static_cast<float>(h) / 2);
-    const TrimmedPicture trimmed{image.get(), ShownBounds(*image, Rect(0, 0, w, h))};
-    entries.push_back(Entry{width100, height100, smooth, std::move(image), trimmed});
-    return &entries.back().trimmed;
+    return Add(std::move(image), width100, height100, smooth, false);
+}
+
+const TrimmedPicture* ShadowCache::GetStretched(const Image* shade, int width, int height, bool smooth)
+{
+    if (shade == nullptr || shade->GetWidth() <= 0 || shade->GetHeight() <= 0 || width <= 0 || height <= 0)
+        return nullptr;
+    if (const TrimmedPicture* found = Find(shade, width, height, smooth, true))
+        return found;
+    auto image = std::make_unique<MemoryImage>(width, height);
+    Graphics g(*image);
+    g.Set3DEnabled(smooth);
+    g.DrawImage(shade, Rect(0, 0, width, height), Rect(0, 0, shade->GetWidth(), shade->GetHeight()));
+    return Add(std::move(image), width, height, smooth, true);
 }
 
 const TrimmedStrip& SpriteStripCache::Get(const MemoryImage& strip, int cels, int width, int height, bool mirrored,
                                           bool smooth)
 {
+    static const TrimmedStrip kNoCels;
     const int celWidth = cels > 0 ? strip.GetWidth() / cels : 0;
-    const bool asItIs =
-        cels <= 0 || width <= 0 || height <= 0 || (!mirrored && width == celWidth && height == strip.GetHeight());
-    if (asItIs) {
-        // The key of the strip itself, whatever was asked.
+    if (celWidth <= 0 || strip.GetHeight() <= 0)
+        return kNoCels;
+    if (width <= 0 || height <= 0) {
         width = celWidth;
         height = strip.GetHeight();
-        mirrored = false;
-        smooth = false;
     }
+    const bool asItIs = !mirrored && width == celWidth && height == strip.GetHeight();
+    if (asItIs)
+        smooth = false; // one key for the strip as it is, whatever was asked
     const std::uint64_t content = strip.GetContentId();
     for (const Entry& entry : entries)
         if (entry.strip == &strip && entry.stripContent == content && entry.cels == cels && entry.width == width &&
@@ -101,21 +129,29 @@ const TrimmedStrip& SpriteStripCache::Get(const MemoryImage& strip, int cels, in
             return entry.trimmed;
 
     Entry entry{&strip, content, cels, width, height, mirrored, smooth, nullptr, {}};
-    if (!asItIs) {
-        entry.image = std::make_unique<MemoryImage>(width * cels, height);
-        Graphics g(*entry.image);
+    entry.image = std::make_unique<MemoryImage>(width, height * cels);
+    MemoryImage& image = *entry.image;
+    if (asItIs) {
+        // Copied pixel for pixel: the cels look exactly as drawn from the strip.
+        const std::uint32_t* from = strip.GetBits();
+        std::uint32_t* to = image.GetBits();
+        for (int cel = 0; cel < cels; ++cel)
+            for (int y = 0; y < height; ++y)
+                std::copy_n(from + static_cast<std::ptrdiff_t>(y) * strip.GetWidth() + cel * width, width,
+                            to + static_cast<std::ptrdiff_t>(cel * height + y) * width);
+    } else {
+        Graphics g(image);
         g.Set3DEnabled(smooth);
         for (int cel = 0; cel < cels; ++cel)
-            g.DrawImageMirror(&strip, Rect(cel * width, 0, width, height),
+            g.DrawImageMirror(&strip, Rect(0, cel * height, width, height),
                               Rect(cel * celWidth, 0, celWidth, strip.GetHeight()), mirrored);
     }
-    const MemoryImage& image = entry.image ? *entry.image : strip;
     entry.trimmed.image = &image;
-    entry.trimmed.celWidth = width;
-    for (int cel = 0; cel < std::max(cels, 1); ++cel) {
-        Rect r = ShownBounds(image, Rect(cel * width, 0, width, height));
+    entry.trimmed.celHeight = height;
+    for (int cel = 0; cel < cels; ++cel) {
+        Rect r = ShownBounds(image, Rect(0, cel * height, width, height));
         if (!r.IsEmpty())
-            r.x -= cel * width;
+            r.y -= cel * height;
         entry.trimmed.shown.push_back(r);
     }
     entries.push_back(std::move(entry));

@@ -25,10 +25,11 @@ struct TrimmedPicture {
     void Draw(Graphics& g, int x, int y) const;
 };
 
-// A strip of equal cels side by side, with the bounds of what shows in each cel.
+// Equal cels one under the other, with the bounds of what shows in each cel. Stacked, each cel's
+// rows follow one another in memory, so that a blit reads it as one stream.
 struct TrimmedStrip {
     const MemoryImage* image = nullptr;
-    int celWidth = 0;
+    int celHeight = 0;
     std::vector<Rect> shown; // one per cel, from the cel's own top-left
 
     // Looks as Graphics::DrawImage of the whole of cel `cel` with its top-left at (x, y).
@@ -41,26 +42,35 @@ class ShadowCache {
 public:
     // The shade scaled to width x height, centred in the returned picture; null without a shade.
     const TrimmedPicture* Get(const Image* shade, float width, float height, bool smooth);
+    // The shade as Graphics::DrawImage stretches it over a width x height rectangle, which the
+    // returned picture is; null without a shade.
+    const TrimmedPicture* GetStretched(const Image* shade, int width, int height, bool smooth);
 
 private:
     struct Entry {
-        int width100 = 0; // the size in hundredths of a pixel, as the key
-        int height100 = 0;
+        // The size as the key: in hundredths of a pixel, or when stretched in whole pixels.
+        int keyWidth = 0;
+        int keyHeight = 0;
         bool smooth = false;
+        bool stretched = false;
         std::unique_ptr<MemoryImage> image;
         TrimmedPicture trimmed;
     };
+
+    // Null, or the entry of that size, with the entries emptied first when the shade changed.
+    const TrimmedPicture* Find(const Image* shade, int keyWidth, int keyHeight, bool smooth, bool stretched);
+    const TrimmedPicture* Add(std::unique_ptr<MemoryImage> image, int keyWidth, int keyHeight, bool smooth,
+                              bool stretched);
 
     const Image* source = nullptr;
     std::uint64_t sourceContent = 0;
     std::deque<Entry> entries; // what Get returns stays where it is
 };
 
-// Sprite strips redrawn once at each size and facing a unit is drawn at: cel k of the copy
-// holds cel k of the strip scaled to width x height, mirrored on request.
+// Sprite strips (cels side by side) redrawn once at each size and facing a unit is drawn at:
+// cel k of the copy holds cel k of the strip scaled to width x height, mirrored on request.
 class SpriteStripCache {
 public:
-    // The strip itself when nothing changes; its cels trimmed in either case.
     const TrimmedStrip& Get(const MemoryImage& strip, int cels, int width, int height, bool mirrored, bool smooth);
 
 private:
@@ -72,7 +82,7 @@ private:
         int height = 0;
         bool mirrored = false;
         bool smooth = false;
-        std::unique_ptr<MemoryImage> image; // null when the strip serves as it is
+        std::unique_ptr<MemoryImage> image;
         TrimmedStrip trimmed;
     };
 

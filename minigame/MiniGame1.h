@@ -2,6 +2,7 @@
 
 #include "battlefield/Hero.h"
 #include "battlefield/Monster.h"
+#include "battlefield/SpriteCaches.h"
 #include "framework/ButtonListener.h"
 #include "framework/Widget.h"
 #include "services/PathFinder.h"
@@ -132,6 +133,8 @@ private:
     void DrawClock(Graphics* g);
     void DrawPauseOverlay(Graphics* g);
     void DrawShade(Graphics* g, float centreX, float centreY, float w, float h);
+
+    ShadowCache shadeCache;
 
     bool ended = false;
 };

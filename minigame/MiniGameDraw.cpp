@@ -113,10 +113,9 @@ void MiniGame1::DrawShade(Graphics* g, float centreX, float centreY, float w, fl
 {
     if (IMAGE_SHADE == nullptr || w <= 0 || h <= 0)
         return;
-    const Rect src(0, 0, IMAGE_SHADE->GetWidth(), IMAGE_SHADE->GetHeight());
-    const Rect dest(static_cast<int>(centreX - w / 2), static_cast<int>(centreY - h / 2), static_cast<int>(w),
-                    static_cast<int>(h));
-    g->DrawImage(IMAGE_SHADE, dest, src);
+    if (const TrimmedPicture* shade =
+            shadeCache.GetStretched(IMAGE_SHADE, static_cast<int>(w), static_cast<int>(h), g->Is3DEnabled()))
+        shade->Draw(*g, static_cast<int>(centreX - w / 2), static_cast<int>(centreY - h / 2));
 }
 
 void MiniGame1::DrawChainSegment(Graphics* g, const Hero& figure)

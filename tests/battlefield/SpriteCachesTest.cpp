@@ -47,7 +47,8 @@ TEST(SpriteStripCache, CachedCelsDrawLikeTheScaledAndMirroredCel)
                  {7, 6, true, true},   {5, 4, true, false}, {20, 16, false, true}};
     for (const auto& c : cases) {
         const TrimmedStrip& cached = cache.Get(strip, 3, c.width, c.height, c.mirrored, c.smooth);
-        EXPECT_EQ(cached.image->GetWidth(), 3 * c.width);
+        EXPECT_EQ(cached.image->GetWidth(), c.width);
+        EXPECT_EQ(cached.image->GetHeight(), 3 * c.height) << "the cels one under the other";
         for (int cel = 0; cel < 3; ++cel) {
             MemoryImage direct(40, 30);
             MemoryImage viaCache(40, 30);
@@ -61,7 +62,8 @@ TEST(SpriteStripCache, CachedCelsDrawLikeTheScaledAndMirroredCel)
                 << c.width << "x" << c.height << (c.mirrored ? " mirrored" : "") << " cel " << cel;
         }
     }
-    EXPECT_EQ(cache.Get(strip, 3, 10, 8, false, true).image, &strip) << "nothing to change: the strip itself";
+    EXPECT_EQ(&cache.Get(strip, 3, 10, 8, false, true), &cache.Get(strip, 3, 10, 8, false, false))
+        << "one copy of the strip as it is, smooth or not";
     EXPECT_EQ(&cache.Get(strip, 3, 7, 6, true, true), &cache.Get(strip, 3, 7, 6, true, true)) << "made once";
 }
 
@@ -163,4 +165,40 @@ TEST(ShadowCache, TrimmedShadowsDrawLikeTheWholeScaledShade)
             shadow->Draw(g2, 7, 5);
             EXPECT_TRUE(SamePixels(whole, trimmed)) << width << (smooth ? " smooth" : "");
         }
+}
+
+// The knight's, the dragon's and the mini-game's shades: the shade stretched over a rectangle once,
+// then blitted, looks as the shade stretched there on the spot, also where the frame cuts it off.
+TEST(ShadowCache, StretchedShadesDrawLikeTheShadeStretchedOnTheSpot)
+{
+    MemoryImage shade(32, 32);
+    for (int y = 16; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const double d = std::hypot((x + 0.5 - 16) / 16, (y + 0.5 - 24) / 8);
+            if (d < 1)
+                shade.SetPixel(x, y, Color(0, 0, 0, static_cast<int>(170 * (1 - d))));
+        }
+    ShadowCache cache;
+    const struct {
+        int width, height, x, y;
+    } cases[] = {{22, 22, 7, 5}, {39, 28, 12, 3}, {14, 9, -5, 30}, {56, 56, 20, -11}, {1, 1, 3, 3}};
+    for (const bool smooth : {false, true})
+        for (const auto& c : cases) {
+            const TrimmedPicture* shadow = cache.GetStretched(&shade, c.width, c.height, smooth);
+            ASSERT_NE(shadow, nullptr);
+            EXPECT_EQ(cache.GetStretched(&shade, c.width, c.height, smooth), shadow) << "made once";
+            MemoryImage direct(60, 40);
+            direct.Clear(Color(90, 140, 60));
+            MemoryImage viaCache = direct;
+            Graphics g1(direct), g2(viaCache);
+            g1.Set3DEnabled(smooth);
+            g2.Set3DEnabled(smooth);
+            g1.DrawImage(&shade, Rect(c.x, c.y, c.width, c.height), Rect(0, 0, 32, 32));
+            shadow->Draw(g2, c.x, c.y);
+            EXPECT_TRUE(SamePixels(direct, viaCache)) << c.width << "x" << c.height << (smooth ? " smooth" : "");
+        }
+    EXPECT_NE(cache.GetStretched(&shade, 22, 22, true), cache.Get(&shade, 22.0f, 22.0f, true))
+        << "a stretched shade is not the centred one of the same size";
+    EXPECT_EQ(cache.GetStretched(&shade, 0, 5, true), nullptr);
+    EXPECT_EQ(cache.GetStretched(nullptr, 5, 5, true), nullptr);
 }
