@@ -8,13 +8,6 @@
 
 using namespace Sexy;
 
-namespace {
-
-constexpr int kMapX = 400; // a point on the map, away from every HUD element
-constexpr int kMapY = 300;
-
-} // namespace
-
 TEST_F(BoardPlay, EachHudElementRaisesItsTooltipBesideItAndDropsItWhenTheMouseLeaves)
 {
     PlayLevel(kLevel1);

@@ -6,13 +6,6 @@
 
 using namespace Sexy;
 
-namespace {
-
-constexpr int kMapX = 400;
-constexpr int kMapY = 300;
-
-} // namespace
-
 TEST_F(BoardPlay, ATowerPickedFromTheBuildBarHidesTheCursorAndEveryCancelShowsItAgainWithNothingPaid)
 {
     PlayLevel(kLevel1);

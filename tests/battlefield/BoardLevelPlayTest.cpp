@@ -25,7 +25,7 @@ TEST_F(BoardPlay, TheFirstLevelIsWonWithTowersPlacedAndUpgradedThroughInput)
                     board->money < board->GetTowerPrice(TOWER_SIMPLE, tower.level + 1))
                     continue;
                 Click(SiteMouseX(sites[i]), SiteMouseY(sites[i]));
-                Click(32, 430);
+                Click(kUpgradeX, kUpgradeY);
                 break;
             }
         }

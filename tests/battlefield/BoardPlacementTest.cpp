@@ -6,11 +6,6 @@ using namespace Sexy;
 
 namespace {
 
-constexpr int kUpgradeX = 32;
-constexpr int kUpgradeY = 430;
-constexpr int kSellX = 32;
-constexpr int kSellY = 484;
-
 bool Contains(const std::vector<int>& sounds, int id)
 {
     return std::find(sounds.begin(), sounds.end(), id) != sounds.end();
@@ -146,7 +141,7 @@ TEST_F(BoardPlay, TheTowerPanelUpgradesAndSellsTheSelectedTower)
     ASSERT_TRUE(RunUntilBuilt(site));
     Click(SiteMouseX(site), SiteMouseY(site));
     ASSERT_TRUE(board->towerSelected);
-    Click(400, 300);
+    Click(kMapX, kMapY);
     EXPECT_FALSE(board->towerSelected);
 }
 
@@ -188,6 +183,6 @@ TEST_F(BoardPlay, ThePanelSaysWhenAnUpgradeCannotBeBoughtAndWhenNoneIsLeft)
     const int before = board->money;
     Click(kUpgradeX, kUpgradeY);
     EXPECT_EQ(board->money, before) << "the last level offers nothing to buy";
-    Hover(400, 300);
+    Hover(kMapX, kMapY);
     EXPECT_FALSE(board->tooltip.visible);
 }

@@ -2,6 +2,8 @@
 
 #include "TowerRun.h"
 
+#include <functional>
+
 // The game on a running level, played only through the mouse and keys.
 class BoardPlay : public TowerRun {
 protected:
@@ -55,6 +57,46 @@ protected:
     // The centre of kind k's icon in the build bar.
     static int IconX(int kind) { return 99 + 54 * (kind - 1); }
     static constexpr int kIconY = 573;
+
+    // A point on the map, away from every HUD element.
+    static constexpr int kMapX = 400;
+    static constexpr int kMapY = 300;
+
+    // Points on the selected tower's upgrade and sell buttons.
+    static constexpr int kUpgradeX = 32;
+    static constexpr int kUpgradeY = 430;
+    static constexpr int kSellX = 32;
+    static constexpr int kSellY = 484;
+
+    // Picks `kind` up from the build bar and puts it down with the site's top-left cell on
+    // `topLeft`.
+    void PlaceTower(int kind, int topLeft)
+    {
+        Click(IconX(kind), kIconY);
+        Click(SiteMouseX(topLeft), SiteMouseY(topLeft));
+    }
+
+    // A click on a working tower selects it for the panel.
+    void SelectTower(int topLeft) { Click(SiteMouseX(topLeft), SiteMouseY(topLeft)); }
+
+    // Plays on until `done` holds, buying a tower of `kind` on the next of `sites` whenever the
+    // money allows, as a player holding the road does; false when `done` did not hold within
+    // `limit` updates. `placed` counts the sites taken, across calls.
+    bool PlayHoldingTheRoad(const std::function<bool()>& done, int kind, const std::vector<int>& sites, size_t& placed,
+                            int limit)
+    {
+        for (int update = 0; update < limit; update += 10) {
+            if (done())
+                return true;
+            if (placed < sites.size() && board->levelLostTick == 0 && board->money >= board->GetTowerPrice(kind, 0)) {
+                PlaceTower(kind, sites[placed]);
+                ++placed;
+            }
+            if (RunUntil(done, 10))
+                return true;
+        }
+        return done();
+    }
 
     const std::string& Text(const std::string& id) { return app->textTable[id]; }
 };

@@ -1,5 +1,6 @@
-#include "TowerRun.h"
+#include "BoardPlay.h"
 
+#include "app/ResourceIds.h"
 #include "battlefield/TowerRows.h"
 #include "framework/MemoryImage.h"
 
@@ -225,11 +226,12 @@ TEST_F(HitRun, TowersFireOnlyAtTheMonstersTheirKindAims)
     }
 }
 
-TEST_F(TowerRun, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
+TEST_F(BoardPlay, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
 {
-    StartLevel(kLevel7);
-    RunThroughIntro();
-    board->money = 5000;
+    PlayLevel(kLevel7);
+    // Two stone towers, an aura and its upgrade cost a little more than the level gives.
+    app->debugKeysEnabled = true;
+    Key('M');
     const std::vector<int> free = FindSites(0, 1000, 400);
     // An aura site with two free sites within its radius.
     int aura = -1;
@@ -282,7 +284,9 @@ TEST_F(TowerRun, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
     // then, and takes nothing from it.
     PlaceTower(TOWER_SIMPLE, second);
     ASSERT_TRUE(RunUntil([&] { return TowerOn(second).workStarted != 0; }, 3000));
-    ASSERT_TRUE(board->OrderTowerUpgrade(TowerAt(aura)));
+    SelectTower(aura);
+    Click(kUpgradeX, kUpgradeY);
+    ASSERT_TRUE(TowerOn(aura).upgradeOrdered);
     ASSERT_TRUE(RunUntilBuilt(second));
     {
         SCOPED_TRACE("second built during the aura's order");
@@ -302,16 +306,17 @@ TEST_F(TowerRun, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
         expectBoost(second, 1);
     }
 
-    board->SellTower(TowerAt(aura));
+    SelectTower(aura);
+    Click(kSellX, kSellY);
+    ASSERT_LT(TowerAt(aura), 0);
     SCOPED_TRACE("aura sold");
     expectBase(first);
     expectBase(second);
 }
 
-TEST_F(TowerRun, ThePanelSellsOnlyTheTowerOnTheSelectedCell)
+TEST_F(BoardPlay, ThePanelSellsOnlyTheTowerOnTheSelectedCell)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     const std::vector<int> sites = FindSites(35, 65, 2);
     PlaceTower(TOWER_SIMPLE, sites[0]);
     ASSERT_TRUE(RunUntilBuilt(sites[0]));
@@ -331,15 +336,13 @@ TEST_F(TowerRun, ThePanelSellsOnlyTheTowerOnTheSelectedCell)
     EXPECT_FALSE(board->upgradeArmed) << "the next selection starts disarmed";
 
     // A waiting order cancelled before the selected tower keeps the selection on that tower.
-    board->money += 100;
     PlaceTower(TOWER_SIMPLE, sites[1]);
     std::swap(board->towers[0], board->towers[1]);
     board->selectedTowerIndex = 1;
     board->selectedTowerCell = sites[0];
     board->towerSelected = 1;
     const int beforeCancel = board->money;
-    board->rightClickPending = 1;
-    driver->Draw();
+    Click(kMapX, kMapY, true);
     EXPECT_EQ(board->money, beforeCancel + board->GetTowerPrice(TOWER_SIMPLE, 0)) << "the waiting order is refunded";
     ASSERT_EQ(board->towers.size(), 1u);
     EXPECT_EQ(board->selectedTowerIndex, 0);
@@ -347,32 +350,30 @@ TEST_F(TowerRun, ThePanelSellsOnlyTheTowerOnTheSelectedCell)
     EXPECT_EQ(CellCode(sites[1]), 0);
 }
 
-TEST_F(TowerRun, ADragEndedWithoutPlacingPaysNothingAndShowsTheCursorAgain)
+TEST_F(BoardPlay, ADragEndedWithoutPlacingPaysNothingAndShowsTheCursorAgain)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     const int money = board->money;
-    board->BeginTowerDrag(TOWER_SIMPLE);
-    board->BeginTowerDrag(TOWER_GROUND);
-    EXPECT_FALSE(driver->GetCursor().visible);
-    // A refused site only sounds the alarm; the tower stays on the mouse.
-    board->mouseX = 10;
-    board->mouseY = 10;
-    board->clickPending = 1;
+    Click(IconX(TOWER_SIMPLE), kIconY);
+    Click(IconX(TOWER_GROUND), kIconY);
+    EXPECT_FALSE(CursorVisible());
+    // A refused site in the map's corner only sounds the alarm; the tower stays on the mouse.
+    Hover(10, 10);
     driver->TakeStartedSounds();
-    driver->Draw();
+    Click(10, 10);
+    const std::vector<int> sounds = driver->TakeStartedSounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), SOUND_ALARM), sounds.end());
     EXPECT_EQ(board->draggedTowerKind, TOWER_GROUND);
     EXPECT_TRUE(board->towers.empty());
-    board->EndTowerDrag();
-    EXPECT_TRUE(driver->GetCursor().visible);
+    Key(KEYCODE_ESCAPE);
+    EXPECT_TRUE(CursorVisible());
     EXPECT_EQ(board->money, money);
     EXPECT_EQ(board->draggedTowerKind, 0);
 }
 
-TEST_F(TowerRun, ABuilderThatCannotReachTheSiteIsNeverChosen)
+TEST_F(BoardPlay, ABuilderThatCannotReachTheSiteIsNeverChosen)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     ASSERT_GE(board->heroes.size(), 2u);
     // The first hero's home is walled in.
     const int home = board->heroes[0].homeCell;
@@ -388,10 +389,9 @@ TEST_F(TowerRun, ABuilderThatCannotReachTheSiteIsNeverChosen)
     EXPECT_TRUE(RunUntilBuilt(site));
 }
 
-TEST_F(TowerRun, WithoutHeroesTheOrderWaitsInTheQueue)
+TEST_F(BoardPlay, WithoutHeroesTheOrderWaitsInTheQueue)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     board->heroes.clear();
     const int site = FindSites(35, 65, 1).at(0);
     PlaceTower(TOWER_SIMPLE, site);
@@ -402,10 +402,9 @@ TEST_F(TowerRun, WithoutHeroesTheOrderWaitsInTheQueue)
     EXPECT_FALSE(TowerOn(site).workStarted);
 }
 
-TEST_F(TowerRun, ATowerWithoutItsPictureIsInvisibleButFires)
+TEST_F(BoardPlay, ATowerWithoutItsPictureIsInvisibleButFires)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     // The first level's picture of the simple tower is missing.
     app->cachedImages[20] = nullptr;
     // A site clear of the HUD's wave text under the clock, so that only the tower could show.
@@ -427,8 +426,7 @@ TEST_F(TowerRun, ATowerWithoutItsPictureIsInvisibleButFires)
         << "the heroes went home";
     const int x = (site % Columns()) * 25;
     const int y = (site / Columns()) * 25;
-    board->mouseX = x + 25;
-    board->mouseY = y + 25;
+    Hover(x + 25, y + 25);
     const MemoryImage& frame = driver->Draw();
     int changed = 0;
     for (int py = y - 30; py < y - 4; ++py)
@@ -439,7 +437,6 @@ TEST_F(TowerRun, ATowerWithoutItsPictureIsInvisibleButFires)
         }
     EXPECT_LT(changed, 20) << "nothing stands above the plate";
     EXPECT_EQ(board->hoveredTowerIndex, -1) << "and it cannot be selected";
-    board->health = 1000;
     EXPECT_TRUE(RunUntil(
         [&] {
             return std::any_of(board->projectiles.begin(), board->projectiles.end(),
@@ -448,10 +445,9 @@ TEST_F(TowerRun, ATowerWithoutItsPictureIsInvisibleButFires)
         30000));
 }
 
-TEST_F(TowerRun, TheConstructionStripEndsOnItsLastCel)
+TEST_F(BoardPlay, TheConstructionStripEndsOnItsLastCel)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     const int site = FindSites(35, 65, 1).at(0);
     PlaceTower(TOWER_SIMPLE, site);
     ASSERT_TRUE(RunUntil([&] { return TowerOn(site).workStarted != 0; }, 3000));
@@ -505,10 +501,9 @@ TEST_F(TowerRun, TheHeroSpeedUpGrowsTheWholeDistanceWalkedOnASegment)
     }
 }
 
-TEST_F(TowerRun, TheHeroSpeedUpHalvesTheConstructionTime)
+TEST_F(BoardPlay, TheHeroSpeedUpHalvesTheConstructionTime)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     const int site = FindSites(35, 65, 1).at(0);
     PlaceTower(TOWER_SIMPLE, site);
     ASSERT_TRUE(RunUntil([&] { return TowerOn(site).workStarted != 0; }, 3000));

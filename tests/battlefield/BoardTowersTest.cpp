@@ -1,4 +1,4 @@
-#include "TowerRun.h"
+#include "BoardPlay.h"
 
 #include "battlefield/TowerRows.h"
 #include "framework/MemoryImage.h"
@@ -33,21 +33,21 @@ int ChangedPixels(const MemoryImage& frame, const MemoryImage& ground, int x0, i
 
 } // namespace
 
-TEST_F(TowerRun, EachKindIsBuiltByAHeroWalkingItsPathAndThenWorks)
+TEST_F(BoardPlay, EachKindIsPickedFromTheBuildBarBuiltByAWalkingHeroAndThenWorks)
 {
     for (const KindCase& c : kFirstLevels) {
         SCOPED_TRACE(c.name);
-        StartLevel(c.level);
-        RunThroughIntro();
+        PlayLevel(c.level);
         ASSERT_GE(board->GetTowerLevelCount(c.kind), 1);
-        const std::vector<int> sites = FindSites(35, 65, 2);
-        ASSERT_EQ(sites.size(), 2u);
+        const std::vector<int> sites = FindSites(35, 65, 10);
+        ASSERT_GE(sites.size(), 6u);
         const int site = sites[0];
         const int price = board->GetTowerPrice(c.kind, 0);
         const int moneyBefore = board->money;
 
         PlaceTower(c.kind, site);
         ASSERT_GE(TowerAt(site), 0) << "placed on a free site";
+        EXPECT_EQ(TowerOn(site).kind, c.kind);
         EXPECT_EQ(board->money, moneyBefore - price);
         EXPECT_EQ(board->draggedTowerKind, 0);
         const int columns = Columns();
@@ -98,7 +98,6 @@ TEST_F(TowerRun, EachKindIsBuiltByAHeroWalkingItsPathAndThenWorks)
 
         if (c.kind == TOWER_AURA) {
             // An aura never fires: it boosts the tower built beside it.
-            board->money += board->GetTowerPrice(TOWER_SIMPLE, 0);
             PlaceTower(TOWER_SIMPLE, sites[1]);
             ASSERT_TRUE(RunUntilBuilt(sites[1], 4000));
             const TowerLevelRow& row = board->towerTables.simple[0];
@@ -106,58 +105,119 @@ TEST_F(TowerRun, EachKindIsBuiltByAHeroWalkingItsPathAndThenWorks)
             EXPECT_TRUE(TowerOn(sites[1]).auraBoosted);
             continue;
         }
-        // The bats come with the third wave: the village outlasts the walkers until then.
-        board->health = 1000;
-        ASSERT_TRUE(RunUntil(
+        // The bats come with the third wave: towers that leave them alone hold the road until then.
+        const std::vector<int> road(sites.begin() + 2, sites.end());
+        size_t placed = 0;
+        ASSERT_TRUE(PlayHoldingTheRoad(
             [&] {
                 return std::any_of(board->projectiles.begin(), board->projectiles.end(),
                                    [&](const Projectile& shot) { return shot.sourceCell == site; });
             },
-            60000))
+            c.kind == TOWER_AIR ? TOWER_GROUND : TOWER_SIMPLE, road, placed, 100000))
             << "the tower fires at monsters in range";
+        EXPECT_EQ(board->levelLostTick, 0u);
     }
 }
 
-TEST_F(TowerRun, UpgradesToTheTopLevelAndSellsForEveryPricePaid)
+TEST_F(BoardPlay, UpgradesThroughThePanelToTheTopLevelAndSellsForEveryPricePaid)
 {
-    StartLevel(kLevel1);
-    RunThroughIntro();
+    PlayLevel(kLevel1);
     const int site = FindSites(35, 65, 1).at(0);
     PlaceTower(TOWER_SIMPLE, site);
     ASSERT_TRUE(RunUntilBuilt(site));
     const int top = board->GetTowerLevelCount(TOWER_SIMPLE);
     ASSERT_EQ(top, Level().simpleLevels);
-    board->money = 1000;
-    int paid = board->GetTowerPrice(TOWER_SIMPLE, 0);
+    ASSERT_GT(top, 1);
+    const std::vector<TowerLevelRow>& rows = board->towerTables.simple;
+    int paid = rows[0].price;
+    // Bought between waves, so that no kill pays into the money meanwhile.
+    const auto waitForMoney = [&](int price) {
+        return RunUntil([&] { return board->monsters.empty() && board->money >= price; }, 300000);
+    };
     for (int level = 1; level < top; ++level) {
         SCOPED_TRACE(level);
-        const int index = TowerAt(site);
-        ASSERT_TRUE(board->IsUpgradeOffered(index));
+        const int price = rows[static_cast<size_t>(level)].price;
+        ASSERT_TRUE(waitForMoney(price));
+        SelectTower(site);
+        ASSERT_TRUE(board->towerSelected);
         const int before = board->money;
-        ASSERT_TRUE(board->OrderTowerUpgrade(index));
-        const int price = board->GetTowerPrice(TOWER_SIMPLE, level);
+        Click(kUpgradeX, kUpgradeY);
         paid += price;
         EXPECT_EQ(board->money, before - price);
         EXPECT_TRUE(TowerOn(site).upgradeOrdered);
         EXPECT_EQ(TowerOn(site).level, level - 1) << "raised only when the builder arrives";
         ASSERT_TRUE(RunUntilBuilt(site)) << "upgrade " << level;
         EXPECT_EQ(TowerOn(site).level, level);
-        EXPECT_EQ(TowerOn(site).damage, board->towerTables.simple[static_cast<size_t>(level)].damage);
+        EXPECT_EQ(TowerOn(site).damage, rows[static_cast<size_t>(level)].damage);
     }
-    EXPECT_FALSE(board->IsUpgradeOffered(TowerAt(site))) << "the level's column ends the upgrades";
-    EXPECT_FALSE(board->OrderTowerUpgrade(TowerAt(site)));
-    EXPECT_EQ(board->GetTowerSellValue(TowerAt(site)), paid);
 
-    // The sell button arms, the panel's reset sells the selected tower by its cell.
-    board->towerSelected = 1;
-    board->selectedTowerIndex = TowerAt(site);
-    board->selectedTowerCell = site;
-    board->sellArmed = 1;
-    const int before = board->money;
-    board->ResetTowerPanel();
-    EXPECT_EQ(board->money, before + paid);
+    ASSERT_TRUE(waitForMoney(rows.back().price));
+    SelectTower(site);
+    ASSERT_TRUE(board->towerSelected);
+    Hover(kUpgradeX, kUpgradeY);
+    EXPECT_EQ(board->tooltip.firstLine, Text("TOOLTIP_MAX_LEVEL_UPGRADE_TOWER"))
+        << "the level's column ends the upgrades";
+    const int atTop = board->money;
+    Click(kUpgradeX, kUpgradeY);
+    EXPECT_EQ(board->money, atTop);
+    EXPECT_FALSE(TowerOn(site).upgradeOrdered);
+
+    ASSERT_TRUE(board->towerSelected);
+    Click(kSellX, kSellY);
+    EXPECT_EQ(board->money, atTop + paid);
     EXPECT_LT(TowerAt(site), 0);
+    EXPECT_FALSE(board->towerSelected);
     EXPECT_EQ(board->selectedTowerIndex, -1);
     EXPECT_EQ(CellCode(site), 0);
     EXPECT_EQ(CellCode(site + Columns() + 1), 0);
+}
+
+TEST_F(BoardPlay, AnOrderCancelledBeforeItsBuilderStartsCostsNothing)
+{
+    struct Case {
+        const char* name;
+        bool workStarted; // cancelled once the builder has begun
+        bool onSite;      // the right click on the site, else on empty ground
+        bool refunded;
+    };
+    const Case cases[] = {
+        {"waiting, on its site", false, true, true},
+        {"waiting, on empty ground", false, false, true},
+        {"being built, on its site", true, true, true},
+        {"being built, on empty ground", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayLevel(kLevel1);
+        const int site = FindSites(35, 65, 1).at(0);
+        const int money = board->money;
+        PlaceTower(TOWER_GROUND, site);
+        ASSERT_GE(TowerAt(site), 0);
+        ASSERT_FALSE(TowerOn(site).workStarted);
+        if (c.workStarted) {
+            ASSERT_TRUE(RunUntil([&] { return TowerOn(site).workStarted != 0; }, 3000));
+        }
+        const int x = c.onSite ? SiteMouseX(site) : kMapX;
+        const int y = c.onSite ? SiteMouseY(site) : kMapY;
+        const int ground = CellCode(kMapY / 25 * Columns() + kMapX / 25);
+        ASSERT_TRUE(c.onSite || (ground != 2 && ground != 7 && ground != 9 && ground != 10)) << "no tower there";
+        Click(x, y, true);
+        if (c.refunded) {
+            EXPECT_EQ(board->money, money);
+            EXPECT_LT(TowerAt(site), 0);
+            EXPECT_EQ(CellCode(site), 0);
+            EXPECT_EQ(CellCode(site + Columns() + 1), 0);
+            EXPECT_TRUE(board->heroJobs.empty());
+            EXPECT_TRUE(RunUntil(
+                [&] {
+                    return std::all_of(board->heroes.begin(), board->heroes.end(),
+                                       [](const Hero& hero) { return hero.currentCell < 0; });
+                },
+                3000))
+                << "the heroes go home";
+        } else {
+            EXPECT_EQ(board->money, money - board->GetTowerPrice(TOWER_GROUND, 0));
+            EXPECT_TRUE(RunUntilBuilt(site)) << "work a builder has begun goes on";
+        }
+    }
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-// A level played with towers: free sites near the road, a tower placed as the build bar and
-// the mouse place it, and the heroes left to build it.
+// A level played with towers: free sites near the road, the towers on them and the heroes
+// that build them.
 class TowerRun : public BoardRun {
 protected:
     static constexpr int kLevel1 = 1;
@@ -96,16 +96,6 @@ protected:
     // cell at `topLeft`.
     int SiteMouseX(int topLeft) const { return (topLeft % Columns() + 1) * 25 + 12; }
     int SiteMouseY(int topLeft) const { return (topLeft / Columns() + 1) * 25 + 12; }
-
-    // The build bar's pick-up of `kind`, then a left press over the site during a frame.
-    void PlaceTower(int kind, int topLeft)
-    {
-        board->BeginTowerDrag(kind);
-        board->mouseX = SiteMouseX(topLeft);
-        board->mouseY = SiteMouseY(topLeft);
-        board->clickPending = 1;
-        driver->Draw();
-    }
 
     int TowerAt(int topLeft) const { return board->FindTowerAt(topLeft); }
     const Sexy::Tower& TowerOn(int topLeft) const
