@@ -339,3 +339,40 @@ TEST_F(FeatureRun, AFeatureSetOffTakesItsTooltipDown)
     Hover(gun.x, gun.y);
     EXPECT_TRUE(board->tooltip.visible);
 }
+
+// Without a dragon its record lies at the map's corner; nothing may answer a mouse there.
+TEST_F(FeatureRun, AMapWithoutADragonShowsNoDragonTooltipAtTheTopLeftCorner)
+{
+    PlayLevel(kGunLevel);
+    ASSERT_LT(app->levelMap.dragonCell, 0);
+    Hover(0, 0);
+    EXPECT_FALSE(board->tooltip.visible && board->tooltip.firstLine == Text("TOOLTIP_START_DRAGON"));
+    EXPECT_FALSE(board->dragonHovered);
+    EXPECT_EQ(driver->GetCursor().kind, 0);
+}
+
+TEST_F(FeatureRun, FortySecondsWithNoFeatureRunningMakeTheStarsSparkleOnce)
+{
+    PlayLevel(kBugabooLevel);
+    PlaceTowers(4); // to hold the village for the minute and a half this takes
+    ASSERT_TRUE(RunUntil([&] { return board->starFrame == -1; }, 1000)) << "the level's first sparkle ends";
+    const uint32_t idle = board->starIdleTick;
+    ASSERT_TRUE(RunUntil([&] { return board->starFrame >= 0; }, 5000));
+    EXPECT_GT(board->nowTick - idle, 40000u);
+    EXPECT_LE(board->nowTick - idle, 40300u) << "the idle count is looked at every 30th update";
+
+    // The bugaboo stays busy for a minute: no sparkle while it runs, then one as it is ready.
+    ASSERT_TRUE(RunUntil([&] { return board->starFrame == -1; }, 1000));
+    ClickObject(Sexy::OBJECT_BUGABOO);
+    ASSERT_TRUE(board->bugabooBusy);
+    bool sparkled = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sparkled = sparkled || (board->bugabooBusy && board->starFrame >= 0);
+            return !board->bugabooBusy;
+        },
+        7000));
+    ASSERT_EQ(board->levelLostTick, 0u);
+    EXPECT_FALSE(sparkled) << "a running feature restarts the idle count";
+    EXPECT_GE(board->starFrame, 0);
+}
