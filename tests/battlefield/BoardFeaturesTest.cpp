@@ -185,6 +185,11 @@ TEST_F(FeatureRun, TheKnightWalksTheRoadBackwardsStrikesFallsAndTheMonumentReArm
     ASSERT_GE(board->knight.roadIndex, 0) << "the click summons the knight";
     EXPECT_FALSE(board->monumentReady);
     const int heroes = static_cast<int>(board->heroes.size());
+    driver->Step(20);
+    const int walked = board->knight.roadIndex;
+    Click(monument.x, monument.y);
+    EXPECT_FALSE(board->tooltip.visible) << "the monument offers nothing while the knight is out";
+    EXPECT_LE(board->knight.roadIndex, walked) << "nor summons him afresh";
 
     int lowest = board->knight.roadIndex;
     ASSERT_TRUE(RunUntil(
@@ -295,6 +300,10 @@ TEST_F(FeatureRun, EachFeatureShowsItsTooltipBesideTheMouseWhileItIsReady)
         Key(Sexy::KEYCODE_SPACE);
         driver->Step(2);
         EXPECT_FALSE(box.visible) << "nothing to set off under the pause";
+        Click(p.x, p.y);
+        EXPECT_TRUE(board->monumentReady && board->knight.roadIndex < 0 && !board->bugabooBusy && board->gunTick == 0 &&
+                    board->sunTick == 0 && board->dragon.dragonState == Sexy::DRAGON_RESTING)
+            << "nor does a click set it off";
         Key(Sexy::KEYCODE_SPACE);
         driver->Step(2);
         EXPECT_TRUE(box.visible);
