@@ -38,6 +38,7 @@ struct LevelRecord;
 class LogoScreen;
 class MemoryImage;
 class MiniGame1;
+class OnlineScores;
 class StoryLineScreen;
 class TitleScreen;
 class TooltipDialog;
@@ -304,9 +305,12 @@ public:
     // ---- Flags ----
 
     const int publisherEdition = QUINDARAVETH_PUBLISHER_EDITION;
-    bool scoreServiceAvailable = false;
+    // Set by the probe, which runs off the main thread.
+    std::atomic<bool> scoreServiceAvailable{false};
     std::atomic<bool> scoreDownloadRunning{false}; // set while the score worker runs; the worker clears it
     std::atomic<bool> scoreDownloadAbandoned{false};
+    // The publisher's edition's calls to the score service.
+    std::unique_ptr<OnlineScores> onlineScores;
     bool miniGamePausedByDialog = false;      // the mini-game waits for a dialog
     std::array<uint8_t, 25> firstTimeHints{}; // 1 = the hint is still due in this game
 

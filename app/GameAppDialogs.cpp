@@ -19,6 +19,7 @@
 #include "screens/dialogs/DialogIds.h"
 #include "screens/dialogs/GameOverDialog.h"
 #include "screens/dialogs/TooltipDialog.h"
+#include "screens/online/OnlineScores.h"
 
 namespace Sexy {
 
@@ -205,10 +206,13 @@ void GameApp::StyleWarningDialog(Dialog* dialog)
 
 void GameApp::PostScore()
 {
-    const ScoreContext context{"Zelvoranthic", "Trevallomirex", {}};
-    // A service without the interface posts nothing, which the player must hear of too.
-    const ScoreResult result = scoreService->Submit(context, currentUser, GetScore());
-    ShowMessageDialog(textTable[result == ScoreResult::Ok ? "STR_POSTED_DLG" : "STR_POSTED_CANT_DLG"]);
+    const auto showAnswer = [this](ScoreResult result) {
+        ShowMessageDialog(textTable[result == ScoreResult::Ok ? "STR_POSTED_DLG" : "STR_POSTED_CANT_DLG"]);
+    };
+    // Without a service nothing is sent, and the player hears that the score was not posted.
+    if (onlineScores == nullptr || !scoreServiceAvailable ||
+        !onlineScores->StartSubmit(currentUser, GetScore(), showAnswer))
+        showAnswer(ScoreResult::Failed);
 }
 
 void GameApp::OnButtonActivated(int id)

@@ -13,6 +13,7 @@
 #include "screens/BetweenLevelsScreen.h"
 #include "screens/StoryLineScreen.h"
 #include "screens/dialogs/DialogIds.h"
+#include "screens/online/OnlineScores.h"
 
 namespace Sexy {
 
@@ -151,6 +152,8 @@ bool GameApp::IsGamePaused()
 
 void GameApp::RequestQuit()
 {
+    if (onlineScores != nullptr)
+        onlineScores->CancelAll();
     for (int waited = 0; scoreDownloadRunning && waited < kQuitWaitForDownloadMs; waited += kQuitPollMs)
         SleepMs(kQuitPollMs);
     QuitInOrder();

@@ -7,6 +7,7 @@
 #include "framework/MemoryImage.h"
 #include "framework/MusicInterface.h"
 #include "screens/TitleScreen.h"
+#include "screens/online/OnlineScores.h"
 #include "services/OrbitDecoration.h"
 
 namespace Sexy {
@@ -66,10 +67,8 @@ void GameApp::InitApp()
 {
     LogMessage("Init application.", LOG_INFO, log);
 
-    if (publisherEdition == EDITION_PUBLISHER) {
-        const ScoreContext context{productName, companyName, {}};
-        scoreServiceAvailable = scoreService->Probe(context) != ScoreResult::Failed;
-    }
+    if (publisherEdition == EDITION_PUBLISHER)
+        onlineScores = std::make_unique<OnlineScores>(*this, GetScoreServiceSettings());
     ClearLevelScores();
 
     // The version file is optional and its defaults stand for whatever it fails to give.

@@ -16,6 +16,7 @@
 #include "screens/dialogs/DialogIds.h"
 #include "screens/dialogs/GameDialogLook.h"
 #include "screens/dialogs/HighscoreDialog.h"
+#include "screens/online/OnlineScores.h"
 #include "screens/dialogs/OptionsDialog.h"
 #include "screens/dialogs/StartGameDialog.h"
 
@@ -258,6 +259,8 @@ void Board::ShowHighscores(int mode, int row)
     const int w = background != nullptr ? background->GetWidth() : 480;
     const int h = background != nullptr ? background->GetHeight() : 430;
     dialog->SetBounds(width / 2 - w / 2, height / 2 - h / 2, w, h);
+    if (dialog->online && app->onlineScores != nullptr)
+        app->onlineScores->StartDownload();
     app->OpenDialog(DIALOG_HIGHSCORES, dialog);
     app->widgetManager->SetFocus(dialog);
 }

@@ -40,6 +40,8 @@ public:
     virtual ScoreResult Submit(const ScoreContext& context, const std::string& player, int64_t score) = 0;
     // Failed: the lists keep what arrived before the failure.
     virtual ScoreResult Fetch(const ScoreContext& context, int count, ScoreLists& lists) = 0;
+    // For quitting: the calls that run end soon with Failed, and later ones fail at once.
+    virtual void CancelAll() {}
 };
 
 // Installed until a real client is: every call fails.

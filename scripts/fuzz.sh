@@ -38,10 +38,11 @@ declare -A seeds=(
   [song]="d:media/sounds/click*.ogg d:media/sounds/take.ogg"
   [map_source]="s:media/maps/*.txt"
   [particle_source]="s:media/particles/*.txt s:tools/psic/example.txt"
+  [score_answer]=""
 )
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(table ini map particle profile settings manifest font_descriptor script
-  command_line image sound song map_source particle_source)
+  command_line image sound song map_source particle_source score_answer)
 
 jobs=()
 [ "${FUZZ_JOBS:-1}" -gt 1 ] && jobs=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")

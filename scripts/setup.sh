@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libpixman-1-dev libfreetype-dev libfontconfig-dev
   libvorbisidec-dev libpugixml-dev libcairo2-dev libpng-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   clang libclang-rt-dev
 )
 

@@ -12,6 +12,8 @@ public:
     TestEnvironment()
     {
         ::setenv("SEXY_HEADLESS", "1", 0);
+        // Only the tests' own loopback server ever plays the score service.
+        ::unsetenv("QUINDARAVETH_SCORE_SERVICE");
         std::string pattern = (std::filesystem::temp_directory_path() / "quindaraveth-tests-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             return;
