@@ -283,9 +283,10 @@ void Board::DrawScore(Graphics* g)
         const int cell = font->MeasureString("0");
         const int n = static_cast<int>(digits.size());
         const int y = (h - font->GetHeight()) / 2 + font->GetAscender();
+        // Each digit centred in its cell, the last cell 5 pixels inside the back's right edge.
         for (int i = 0; i < n; ++i) {
             const std::string digit(1, digits[static_cast<size_t>(i)]);
-            const int x = 217 + w - cell * (n - i) - 5 + (cell - 2 * font->MeasureString(digit)) / 2;
+            const int x = 217 + w - cell * (n - i) - 5 + (cell - font->MeasureString(digit)) / 2;
             g->DrawString(digit, x, y);
         }
         g->SetColor(gColorWhite);

@@ -2,6 +2,7 @@
 
 #include "app/ResourceIds.h"
 #include "framework/ImageFont.h"
+#include "framework/MemoryImage.h"
 #include "services/ImageSizes.h"
 
 #include <cstdlib>
@@ -116,4 +117,29 @@ TEST_F(BoardPlay, TheShownMoneyRollsTowardTheMoneyInShrinkingSteps)
         remaining -= step;
     }
     EXPECT_EQ(remaining, 0);
+}
+
+TEST_F(BoardPlay, TheScoreStandsRightAlignedFivePixelsInsideItsBack)
+{
+    PlayLevel(kLevel1);
+    size_t placed = 0;
+    ASSERT_TRUE(
+        PlayHoldingTheRoad([&] { return board->score >= 100; }, TOWER_SIMPLE, FindSites(35, 65, 6), placed, 200000))
+        << "kills score";
+    Hover(kMapX, kMapY);
+    const MemoryImage* frame = &driver->Draw();
+    for (int i = 0; i < 200 && board->displayedScore != board->score; ++i)
+        frame = &driver->Draw();
+    ASSERT_EQ(board->displayedScore, board->score) << "the shown score rolled up to it";
+    // The score's green ink, right of the star.
+    const int right = 217 + WidthOf(IMAGE_BACK_FOR_SCORE);
+    int inkRight = -1;
+    for (int y = 0; y < HeightOf(IMAGE_BACK_FOR_SCORE); ++y)
+        for (int x = 250; x < right; ++x) {
+            const Color c = frame->GetPixel(x, y);
+            if (c.g > 200 && c.r < 140 && c.b < 120)
+                inkRight = std::max(inkRight, x);
+        }
+    EXPECT_LT(inkRight, right - 5);
+    EXPECT_GE(inkRight, right - 5 - 3);
 }
