@@ -67,9 +67,6 @@ protected:
     {
         Click(drop.x + FrameWidthOf(IMAGE_BONUS) / 2, drop.y + HeightOf(IMAGE_BONUS) / 2);
     }
-
-    static int SlotX(int kind) { return 479 + 33 * kind + FrameWidthOf(IMAGE_BONUS_ACTIVE) / 2; }
-    static int SlotY() { return 10 + HeightOf(IMAGE_BONUS_ACTIVE) / 2; }
 };
 
 TEST_F(BonusPlay, ADrawInABandDropsItsKindWhichBouncesLiesIsFetchedAndEntersTheInventory)

@@ -7,6 +7,7 @@
 #include "services/MapCodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -212,6 +213,37 @@ TEST_F(FeatureRun, TheKnightWalksTheRoadBackwardsStrikesFallsAndTheMonumentReArm
     EXPECT_FALSE(board->tooltip.visible) << "nor offers to";
     ASSERT_TRUE(RunUntil([&] { return board->monumentReady != 0; }, 7000));
     EXPECT_GT(board->nowTick - fell, 60000u);
+}
+
+// The hero speed-up quickens the knight's steps of animation but not his walk.
+TEST_F(FeatureRun, TheHeroSpeedUpQuickensTheKnightsStepsButNotHisWalk)
+{
+    PlayLevel(kKnightLevel);
+    const Sexy::Point monument = MonumentPoint();
+    Click(monument.x, monument.y);
+    ASSERT_GE(board->knight.roadIndex, 0);
+    driver->Step(10);
+    // Frame steps and the way walked over 300 updates, while the knight walks alone.
+    const auto walk = [&] {
+        int steps = 0;
+        float walked = 0;
+        for (int u = 0; u < 300; ++u) {
+            const uint32_t frameTick = board->knight.frameTick;
+            const float x = board->knight.walk.posX, y = board->knight.walk.posY;
+            driver->Step(1, false);
+            steps += board->knight.frameTick != frameTick ? 1 : 0;
+            walked += std::hypot(board->knight.walk.posX - x, board->knight.walk.posY - y);
+        }
+        EXPECT_FALSE(board->knightFighting);
+        return std::make_pair(steps, walked);
+    };
+    const auto [plainSteps, plainWalk] = walk();
+    board->inventory = {Sexy::BONUS_SPEED_UP_HERO};
+    Click(SlotX(Sexy::BONUS_SPEED_UP_HERO), SlotY());
+    ASSERT_GT(board->timedBonuses[Sexy::TIMED_SPEED_UP_HERO].value, 0);
+    const auto [fastSteps, fastWalk] = walk();
+    EXPECT_GT(fastSteps, plainSteps * 3 / 2);
+    EXPECT_NEAR(fastWalk, plainWalk, plainWalk * 0.1f);
 }
 
 TEST_F(FeatureRun, TheDragonHuntsAMonsterSwallowsItFliesHomeFedAndRestsAMinute)

@@ -2,6 +2,9 @@
 
 #include "TowerRun.h"
 
+#include "app/ResourceIds.h"
+#include "services/ImageSizes.h"
+
 #include <functional>
 
 // The game on a running level, played only through the mouse and keys.
@@ -57,6 +60,10 @@ protected:
     // The centre of kind k's icon in the build bar.
     static int IconX(int kind) { return 99 + 54 * (kind - 1); }
     static constexpr int kIconY = 573;
+
+    // The centre of bonus kind k's slot in the bonus bar.
+    static int SlotX(int kind) { return 479 + 33 * kind + Sexy::FrameWidthOf(Sexy::IMAGE_BONUS_ACTIVE) / 2; }
+    static int SlotY() { return 10 + Sexy::HeightOf(Sexy::IMAGE_BONUS_ACTIVE) / 2; }
 
     // A point on the map, away from every HUD element.
     static constexpr int kMapX = 400;
