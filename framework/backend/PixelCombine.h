@@ -153,8 +153,10 @@ inline void ScatterTail(std::uint32_t* p, int n, __m128i v)
         p[2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
 }
 
+// Inlined into the loops over whole sprites, so that its constants stay in registers from row to row.
 template <bool Additive, bool Tinted>
-void CombineRow(std::uint32_t* dest, const std::uint32_t* src, int count, const UnpackedTint& tint)
+[[gnu::always_inline]] inline void CombineRow(std::uint32_t* dest, const std::uint32_t* src, int count,
+                                              const UnpackedTint& tint)
 {
     int i = 0;
     for (; i + 4 <= count; i += 4) {

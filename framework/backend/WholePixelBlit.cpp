@@ -62,6 +62,28 @@ void CoverageRow(std::uint32_t* dest, const std::uint8_t* coverage, int count, c
     }
 }
 
+// Rows of `src` laid over or added onto rows of `dest`, the next destination row asked for ahead
+// of each: one call for a whole sprite, so that the row loop keeps its constants in registers.
+template <bool Additive, bool Tinted>
+void CombineRows(std::uint32_t* dest, int destStride, const std::uint32_t* src, int srcStride, int width, int height,
+                 const UnpackedTint& tint)
+{
+    for (int y = 0; y < height; ++y, dest += destStride, src += srcStride) {
+        if (y + 1 < height)
+            Prefetch(dest + destStride, width);
+        CombineRow<Additive, Tinted>(dest, src, width, tint);
+    }
+}
+
+using Rows = void (*)(std::uint32_t*, int, const std::uint32_t*, int, int, int, const UnpackedTint&);
+
+Rows ChooseRows(const ImageDraw& draw)
+{
+    if (draw.op == Op::Add)
+        return draw.tinted ? &CombineRows<true, true> : &CombineRows<true, false>;
+    return draw.tinted ? &CombineRows<false, true> : &CombineRows<false, false>;
+}
+
 } // namespace
 
 void DrawWholePixels(MemoryImage& dest, const ImageDraw& draw)
@@ -79,6 +101,15 @@ void DrawWholePixels(MemoryImage& dest, const ImageDraw& draw)
     const std::uint32_t* const bits = image.GetBits() + static_cast<std::ptrdiff_t>(part.y) * stride + part.x;
     // An opaque picture laid over replaces what it covers: copied, not blended.
     const bool copy = !draw.tinted && draw.op == Op::Over && image.IsOpaque();
+    const int destStride = dest.GetWidth();
+    if (!tile && !copy) {
+        std::uint32_t* target = dest.GetBits() + static_cast<std::ptrdiff_t>(area.y) * destStride + area.x;
+        Prefetch(target, area.width);
+        ChooseRows(draw)(target, destStride,
+                         bits + static_cast<std::ptrdiff_t>(area.y - top) * stride + (area.x - left), stride,
+                         area.width, area.height, UnpackedTint(draw.tint));
+        return;
+    }
     const RowCombiner blend(draw);
     const auto combine = [copy, &blend](std::uint32_t* to, const std::uint32_t* from, int count) {
         if (copy)
@@ -86,7 +117,6 @@ void DrawWholePixels(MemoryImage& dest, const ImageDraw& draw)
         else
             blend(to, from, count);
     };
-    const int destStride = dest.GetWidth();
     const bool wholeDest = copy && area == Rect(0, 0, dest.GetWidth(), dest.GetHeight());
     std::uint32_t* target = (wholeDest ? dest.GetBitsForOverwrite() : dest.GetBits()) +
                             static_cast<std::ptrdiff_t>(area.y) * destStride + area.x;
