@@ -11,7 +11,7 @@ namespace Sexy {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
+constexpr std::int64_t kKeptPixelsMax = 1 << 20;
 constexpr int kSlots = 8192; // a power of two; the table starts over at half full
 // Pictures that turn larger than this are drawn directly: they are few, and would crowd out many.
 constexpr int kLargestCell = 160;
@@ -29,7 +29,7 @@ TurnedSpriteCache& TurnedSpriteCache::ForThisThread()
     return cache;
 }
 
-TurnedSpriteCache::TurnedSpriteCache() : atlas(kAtlasSize, kAtlasSize), slots(kSlots) {}
+TurnedSpriteCache::TurnedSpriteCache() : scratch(kLargestCell, kLargestCell), slots(kSlots) {}
 
 int TurnedSpriteCache::AngleSteps(double halfDiagonal)
 {
@@ -41,9 +41,10 @@ int TurnedSpriteCache::AngleSteps(double halfDiagonal)
 
 void TurnedSpriteCache::Reset()
 {
-    std::fill(slots.begin(), slots.end(), Entry{});
+    for (Entry& entry : slots)
+        entry = Entry{};
     used = 0;
-    shelfX = shelfY = shelfHeight = 0;
+    keptPixels = 0;
 }
 
 template <typename Render>
@@ -61,31 +62,23 @@ const TurnedSpriteCache::Entry* TurnedSpriteCache::Find(const Key& key, int w, i
             return &slots[slot];
     if (w <= 0 || h <= 0 || w > kLargestCell || h > kLargestCell)
         return nullptr;
-
-    if (shelfX + w > kAtlasSize) {
-        shelfY += shelfHeight;
-        shelfX = 0;
-        shelfHeight = 0;
-    }
-    if (used >= kSlots / 2 || shelfY + h > kAtlasSize) {
+    if (used >= kSlots / 2 || keptPixels + static_cast<std::int64_t>(w) * h > kKeptPixelsMax) {
         Reset();
         slot = hash & mask;
     }
-    const Rect cell(shelfX, shelfY, w, h);
-    shelfX += w;
-    shelfHeight = std::max(shelfHeight, h);
 
-    std::uint32_t* const bits = atlas.GetBits();
-    for (int y = cell.y; y < cell.y + cell.height; ++y)
-        std::fill_n(bits + static_cast<std::ptrdiff_t>(y) * kAtlasSize + cell.x, cell.width, 0u);
-    Graphics g(atlas);
+    const Rect cell(0, 0, w, h);
+    std::uint32_t* const bits = scratch.GetBits();
+    for (int y = 0; y < h; ++y)
+        std::fill_n(bits + static_cast<std::ptrdiff_t>(y) * kLargestCell, w, 0u);
+    Graphics g(scratch);
     g.SetClipRect(cell);
     render(g, cell);
 
-    int left = cell.x + cell.width, right = cell.x - 1, top = cell.y + cell.height, bottom = cell.y - 1;
-    for (int y = cell.y; y < cell.y + cell.height; ++y)
-        for (int x = cell.x; x < cell.x + cell.width; ++x)
-            if (bits[static_cast<std::ptrdiff_t>(y) * kAtlasSize + x] != 0) {
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (bits[static_cast<std::ptrdiff_t>(y) * kLargestCell + x] != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -93,8 +86,16 @@ const TurnedSpriteCache::Entry* TurnedSpriteCache::Find(const Key& key, int w, i
             }
     Entry& entry = slots[slot];
     entry.key = key;
-    entry.shown = right < left ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
-    entry.offset = Point{entry.shown.x - cell.x - origin.x, entry.shown.y - cell.y - origin.y};
+    if (right >= left) {
+        const int shownWidth = right - left + 1;
+        const int shownHeight = bottom - top + 1;
+        entry.shown = std::make_unique<MemoryImage>(shownWidth, shownHeight);
+        std::uint32_t* to = entry.shown->GetBits();
+        for (int y = top; y <= bottom; ++y, to += shownWidth)
+            std::copy_n(bits + static_cast<std::ptrdiff_t>(y) * kLargestCell + left, shownWidth, to);
+        keptPixels += static_cast<std::int64_t>(shownWidth) * shownHeight;
+    }
+    entry.offset = Point{left - origin.x, top - origin.y};
     ++used;
     return &entry;
 }
@@ -157,9 +158,9 @@ void TurnedSpriteCache::DrawTurned(Graphics& g, const Image& image, double radia
         direct();
         return;
     }
-    if (!entry->shown.IsEmpty())
-        g.DrawImage(&atlas, static_cast<int>(std::floor(x - phaseX + 0.5)) + entry->offset.x,
-                    static_cast<int>(std::floor(y - phaseY + 0.5)) + entry->offset.y, entry->shown);
+    if (entry->shown)
+        g.DrawImage(entry->shown.get(), static_cast<int>(std::floor(x - phaseX + 0.5)) + entry->offset.x,
+                    static_cast<int>(std::floor(y - phaseY + 0.5)) + entry->offset.y);
 }
 
 void TurnedSpriteCache::DrawStretched(Graphics& g, const Image& image, int x, int y, int w, int h)
@@ -172,8 +173,8 @@ void TurnedSpriteCache::DrawStretched(Graphics& g, const Image& image, int x, in
     });
     if (entry == nullptr)
         g.DrawImageStretched(&image, x, y, w, h);
-    else if (!entry->shown.IsEmpty())
-        g.DrawImage(&atlas, x + entry->offset.x, y + entry->offset.y, entry->shown);
+    else if (entry->shown)
+        g.DrawImage(entry->shown.get(), x + entry->offset.x, y + entry->offset.y);
 }
 
 } // namespace Sexy

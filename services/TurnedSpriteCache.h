@@ -13,7 +13,8 @@ class Graphics;
 class Image;
 
 // Particle pictures turned and scaled once for each step of angle and size they are drawn at,
-// kept in one atlas, so that a particle costs a tinted blit instead of a transformed draw.
+// each kept trimmed in its own small picture, so that a particle costs a tinted blit of
+// consecutive rows instead of a transformed draw.
 // Angles come in steps that move the picture's corners by at most half a pixel, sizes in steps
 // that change its extent by half a pixel, and positions round to whole pixels (to pixel centres
 // along odd sides). The graphics'
@@ -43,8 +44,8 @@ private:
     };
     struct Entry {
         Key key;
-        Rect shown;   // in the atlas
-        Point offset; // from the drawing position to the shown part's top-left
+        std::unique_ptr<MemoryImage> shown; // what shows of the picture; null when nothing does
+        Point offset;                       // from the drawing position to the shown part's top-left
     };
 
     TurnedSpriteCache();
@@ -53,13 +54,10 @@ private:
     template <typename Render> const Entry* Find(const Key& key, int w, int h, Point origin, Render&& render);
     void Reset();
 
-    MemoryImage atlas;
+    MemoryImage scratch;      // where a picture is made before what shows of it is kept
     std::vector<Entry> slots; // open addressing by the key's hash
     int used = 0;
-    // The next free place in the atlas: shelves of cells, left to right.
-    int shelfX = 0;
-    int shelfY = 0;
-    int shelfHeight = 0;
+    std::int64_t keptPixels = 0;
 };
 
 } // namespace Sexy
