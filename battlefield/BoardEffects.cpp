@@ -112,13 +112,13 @@ void Board::AnimateMoneyPopups()
 void Board::DrawHits(Graphics* g)
 {
     for (const SpriteEffect& effect : hitEffects)
-        g->DrawImageFrame(HitImage(effect.kind), effect.x, effect.y, effect.frame);
+        DrawStripCel(g, HitImage(effect.kind), effect.frame, effect.x, effect.y);
 }
 
 void Board::DrawSplashes(Graphics* g)
 {
     for (const SpriteEffect& effect : splashEffects)
-        g->DrawImageFrame(IMAGE_SPLASH, effect.x, effect.y, effect.frame);
+        DrawStripCel(g, IMAGE_SPLASH, effect.frame, effect.x, effect.y);
 }
 
 void Board::DrawGroundTowerFire(Graphics* g)
@@ -142,13 +142,13 @@ void Board::DrawGroundTowerFire(Graphics* g)
 void Board::DrawDeaths(Graphics* g)
 {
     for (const SpriteEffect& effect : deathEffects)
-        g->DrawImageFrame(IMAGE_DEATH, effect.x, effect.y, effect.frame);
+        DrawStripCel(g, IMAGE_DEATH, effect.frame, effect.x, effect.y);
 }
 
 void Board::DrawMoneyPopups(Graphics* g)
 {
     for (const SpriteEffect& effect : moneyEffects)
-        g->DrawImageFrame(IMAGE_MONEY, effect.x, effect.y, effect.frame);
+        DrawStripCel(g, IMAGE_MONEY, effect.frame, effect.x, effect.y);
 }
 
 void Board::AddScorePopup(int points, float x, float y)

@@ -719,7 +719,7 @@ void Board::DrawAngels(Graphics* g)
     if (IMAGE_ANGEL == nullptr)
         return;
     for (const Angel& angel : angels)
-        g->DrawImageFrame(IMAGE_ANGEL, angel.x, angel.y, angel.frame);
+        DrawStripCel(g, IMAGE_ANGEL, angel.frame, angel.x, angel.y);
 }
 
 } // namespace Sexy

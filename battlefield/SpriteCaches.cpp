@@ -122,14 +122,11 @@ const TrimmedStrip& SpriteStripCache::Get(const MemoryImage& strip, int cels, in
     const bool asItIs = !mirrored && width == celWidth && height == strip.GetHeight();
     if (asItIs)
         smooth = false; // one key for the strip as it is, whatever was asked
-    const std::uint64_t content = strip.GetContentId();
-    for (const Entry& entry : entries)
-        if (entry.strip == &strip && entry.stripContent == content && entry.cels == cels && entry.width == width &&
-            entry.height == height && entry.mirrored == mirrored && entry.smooth == smooth)
-            return entry.trimmed;
+    const Key key{&strip, strip.GetContentId(), cels, width, height, mirrored, smooth};
+    if (const auto found = entries.find(key); found != entries.end())
+        return found->second.trimmed;
 
-    Entry entry{&strip, content, cels, width, height, mirrored, smooth, nullptr, {}};
-    entry.image = std::make_unique<MemoryImage>(width, height * cels);
+    Entry entry{std::make_unique<MemoryImage>(width, height * cels), {}};
     MemoryImage& image = *entry.image;
     if (asItIs) {
         // Copied pixel for pixel: the cels look exactly as drawn from the strip.
@@ -154,8 +151,17 @@ const TrimmedStrip& SpriteStripCache::Get(const MemoryImage& strip, int cels, in
             r.y -= cel * height;
         entry.trimmed.shown.push_back(r);
     }
-    entries.push_back(std::move(entry));
-    return entries.back().trimmed;
+    return entries.emplace(key, std::move(entry)).first->second.trimmed;
+}
+
+std::size_t SpriteStripCache::KeyHash::operator()(const Key& key) const
+{
+    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(key.strip) * 0x9E3779B97F4A7C15ull;
+    for (const std::uint64_t part :
+         {key.stripContent, static_cast<std::uint64_t>(key.cels), static_cast<std::uint64_t>(key.width),
+          static_cast<std::uint64_t>(key.height), static_cast<std::uint64_t>(key.mirrored * 2 + key.smooth)})
+        hash = (hash ^ part) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(hash ^ hash >> 29);
 }
 
 } // namespace Sexy

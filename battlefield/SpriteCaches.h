@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Sexy {
@@ -74,7 +75,7 @@ public:
     const TrimmedStrip& Get(const MemoryImage& strip, int cels, int width, int height, bool mirrored, bool smooth);
 
 private:
-    struct Entry {
+    struct Key {
         const MemoryImage* strip = nullptr;
         std::uint64_t stripContent = 0;
         int cels = 0;
@@ -82,11 +83,20 @@ private:
         int height = 0;
         bool mirrored = false;
         bool smooth = false;
+
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct Entry {
         std::unique_ptr<MemoryImage> image;
         TrimmedStrip trimmed;
     };
 
-    std::deque<Entry> entries; // what Get returns stays where it is
+    // Hundreds of monsters look up every frame among as many sizes and facings; what Get
+    // returns stays where it is.
+    std::unordered_map<Key, Entry, KeyHash> entries;
 };
 
 } // namespace Sexy
