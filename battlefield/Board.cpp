@@ -125,6 +125,7 @@ constexpr uint32_t Board::*kPauseShiftedTicks[] = {
     &Board::villagerHaltTick,  &Board::introStartTick,      &Board::firstWaveTick,
     &Board::nextWaveTick,      &Board::lastReleaseTick,     &Board::villagerArrivalTick,
     &Board::villagerCheckTick, &Board::villagerReleaseTick, &Board::villagerGroupStartTick,
+    &Board::arrowPauseTick,
 };
 
 } // namespace

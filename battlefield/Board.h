@@ -5,6 +5,7 @@
 #include "battlefield/BoardSounds.h"
 #include "battlefield/CurveWalk.h"
 #include "battlefield/Effects.h"
+#include "battlefield/GlideLine.h"
 #include "battlefield/GameplayTables.h"
 #include "battlefield/Hero.h"
 #include "battlefield/Monster.h"
@@ -35,6 +36,7 @@ class Dialog;
 class GameApp;
 class Graphics;
 class Image;
+class TutorialDialog;
 
 enum BoardTransition : int32_t {
     TRANSITION_NONE = 0,
@@ -284,6 +286,21 @@ public:
     void EndTutorial();
     void UpdateTutorialSteps();
     void ShowTutorialStep(int step, const std::string& text);
+    void SetTutorialArrow(float x1, float y1, float x2, float y2);
+    // True once the pointer has reached its target and rested there.
+    bool StepTutorialArrow();
+    void SetBonusArrow(float x1, float y1, float x2, float y2);
+    // The tutorial pointer's click: the flag a player's left press sets, and its sound.
+    void TutorialClick();
+    // The tutorial's waits for a villager on its cell and for a finished upgrade.
+    void TutorialVillagerArrived();
+    void TutorialUpgradeFinished();
+    // In the tutorial a bonus brought home flies to the bar before it is there.
+    void DeliverTutorialBonus(const Hero& hero);
+    // The first lying bonus that would reach the bonus bar; null when none lies.
+    const BonusDrop* FindTutorialBonus() const;
+    // The picture the tutorial pointer is drawn with at the current step.
+    const Image* TutorialPointerImage() const;
     void UpdateDragonTimeout();
     void RunDragonAttack();
     void InitDragon();
@@ -338,6 +355,11 @@ public:
     int ChooseBonusDrop(int r, int cell) const;
     // Bonuses of `kind` in the inventory, on the map and carried.
     int CountBonusesInPlay(int kind) const;
+    // The tutorial waits for the last monster of a wave to drop its bonus.
+    bool TutorialForcesDrop() const;
+    void SpawnBonusDrop(int kind, const MonsterPosition& record);
+    // A left press at (x, y) sends a hero for every lying bonus under it; false when none lies there.
+    bool PressLyingBonuses(int x, int y);
     void PickUpBonus(int heroIndex);
     void DeliverCarriedBonus(int heroIndex);
     // Spends nothing: starts the effect of `kind` as a bar click does.
@@ -582,7 +604,7 @@ public:
     std::vector<FloatingText> floatingTexts;
     std::vector<std::string> presentedMonsterTypes;
     Dialog* monsterDescDialog = nullptr; // made for a newly met type, owned until it opens
-    Dialog* tutorialDialog = nullptr;    // the open tutorial message
+    TutorialDialog* tutorialDialog = nullptr;
 
     //    Monsters and the village
     uint8_t knightFighting = 0; // a monster stands fighting the knight
@@ -677,10 +699,16 @@ public:
     uint32_t heroFrameTick = 0;
 
     //    Tutorial and hints
-    int pointerFrame = -1;         // cel of the hint pointer, -1 = hidden
+    int pointerFrame = -1; // cel of the hint pointer, -1 = hidden
+    int pointerX = 0;      // top-left of the hint pointer
+    int pointerY = 0;
+    uint8_t pointerUsesImage2 = 0; // drawn with IMAGE_POINTER2, else IMAGE_POINTER3
     int tutorialPointerFrame = -1; // cel of the tutorial's pointer, -1 = hidden
     int tutorialStep = 0;
-    int bonusArrowLength = 0; // 0 = no bonus arrow
+    int tutorialKillCount = 0;   // kills since step 7 began
+    GlideLine arrow;             // the tutorial's pointer on its way to a target
+    GlideLine bonusArrow;        // a bonus flying home to the bar; runs while its length is not 0
+    uint32_t arrowPauseTick = 0; // the pointer rests on its target since then; 0 = not resting
     uint8_t tutorialBlink = 0;
     int selectionFrame = 0; // cel of IMAGE_TOWER_SELECT
 

@@ -69,6 +69,26 @@ bool Board::FetchPointsInto(const BonusDrop& drop, bool currentToo) const
                        [&](const HeroJob& job) { return job.kind == 1 && InsideBonus(drop, job.argA, job.argB); });
 }
 
+bool Board::PressLyingBonuses(int x, int y)
+{
+    bool pressed = false;
+    for (BonusDrop& drop : bonusDrops) {
+        if (!InsideBonus(drop, x, y))
+            continue;
+        pressed = true;
+        if (pointerClickTick == 0 && !pointerClickRunning) {
+            pointerClickRunning = 1;
+            drop.startTick += static_cast<uint32_t>(app->bonusClickExtension);
+            drop.visible = 1;
+        }
+        clickPending = 0;
+        if (!FetchPointsInto(drop, true) && mapColumns > 0)
+            IssueHeroJob((y / cellSize) * mapColumns + x / cellSize, 1, x, y);
+        heroHoldTick = 0;
+    }
+    return pressed;
+}
+
 int Board::CountBonusesInPlay(int kind) const
 {
     const auto count = [kind](const auto& list, auto kindOf) {
@@ -119,19 +139,23 @@ bool Board::DropBonus(int monsterIndex)
     const MonsterPosition& record = monsterPositions[static_cast<size_t>(monsterIndex)];
     if (m.damage >= m.life) {
         const int r = CrtRand() % 100;
-        int kind = ChooseBonusDrop(r, record.cell);
-        if (tutorialMode && tutorialStep == 15 && monsters.size() == 1)
-            kind = BONUS_BRAKE_MONSTERS;
-        if (kind >= 0) {
-            app->particles.Spawn("media/particles/bonus_drop.psi", app->particleImage.get(), record.x, record.y);
-            OfferHint(kKinds[kind].hint, kKinds[kind].hintText);
-            app->PlaySound(SOUND_BONUS_DROP);
-            bouncingBonuses.push_back(
-                BouncingBonus{record.cell, static_cast<int>(record.x) - FrameWidthOf(IMAGE_BONUS) / 2,
-                              static_cast<int>(record.y) - HeightOf(IMAGE_BONUS) / 2, kind, 0, 0});
-        }
+        const int kind = ChooseBonusDrop(r, record.cell);
+        // The tutorial's own bonus comes with the death itself.
+        if (kind >= 0 && !TutorialForcesDrop())
+            SpawnBonusDrop(kind, record);
     }
     return ResolveMonsterDeath(monsterIndex);
+}
+
+bool Board::TutorialForcesDrop() const { return tutorialMode && tutorialStep == 15 && monsters.size() == 1; }
+
+void Board::SpawnBonusDrop(int kind, const MonsterPosition& record)
+{
+    app->particles.Spawn("media/particles/bonus_drop.psi", app->particleImage.get(), record.x, record.y);
+    OfferHint(kKinds[kind].hint, kKinds[kind].hintText);
+    app->PlaySound(SOUND_BONUS_DROP);
+    bouncingBonuses.push_back(BouncingBonus{record.cell, static_cast<int>(record.x) - FrameWidthOf(IMAGE_BONUS) / 2,
+                                            static_cast<int>(record.y) - HeightOf(IMAGE_BONUS) / 2, kind, 0, 0});
 }
 
 void Board::UpdateBonusDrops()
@@ -244,8 +268,12 @@ void Board::DeliverCarriedBonus(int heroIndex)
         }
     } else {
         ++bonusesBroughtHome;
-        inventory.push_back(hero.carriedBonus);
-        app->PlaySound(SOUND_BONUS_COME);
+        if (tutorialMode) {
+            DeliverTutorialBonus(hero);
+        } else {
+            inventory.push_back(hero.carriedBonus);
+            app->PlaySound(SOUND_BONUS_COME);
+        }
     }
     hero.carriedBonus = -1;
 }

@@ -284,8 +284,13 @@ void Board::UpdateIdleTimer()
 
 void Board::AdvanceStarFrame()
 {
-    if (IMAGE_STARS == nullptr || ++starFrame >= IMAGE_STARS->GetFrameCount())
-        starFrame = -1;
+    const Image* stars = tutorialMode ? IMAGE_STARS_FLIPED : IMAGE_STARS;
+    if (stars != nullptr && ++starFrame < stars->GetFrameCount())
+        return;
+    starFrame = -1;
+    // The tutorial's pointer and stars take turns while its wave-beaten message is open.
+    if (tutorialMode)
+        tutorialPointerFrame = tutorialStep == 9 ? 0 : -1;
 }
 
 } // namespace Sexy

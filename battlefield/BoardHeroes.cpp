@@ -365,6 +365,8 @@ void Board::UpdateConstruction()
             continue;
         tower.workStartTick = 0;
         tower.underConstruction = 0;
+        if (tutorialMode && tutorialStep == 20 && tower.upgradeOrdered)
+            TutorialUpgradeFinished();
         tower.upgradeOrdered = 0;
         tower.active = 1;
         RefreshTowerStats(tower);

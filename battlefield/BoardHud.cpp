@@ -309,8 +309,9 @@ void Board::DrawMenuButton(Graphics* g)
         SetCursorOutsideTutorial(1);
         ShowTooltipFor(menuHover, app->textTable["TOOLTIP_MENU"], "", 689, h + 10);
         // A pending transition (a tip or a new monster's description) keeps the menu shut, as Esc does.
-        if (clickPending && !stopped) {
-            clickPending = 0;
+        uint8_t& press = tutorialMode ? tutorialClick : clickPending;
+        if (press && !stopped) {
+            press = 0;
             app->PlaySound(SOUND_CLICK1);
             menuPressed = 1;
         }

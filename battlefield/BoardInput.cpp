@@ -22,12 +22,6 @@ constexpr int kKeyW = KEYCODE_A + ('W' - 'A');
 bool IsLeftButton(int clickCount) { return clickCount == 1 || clickCount == 2; }
 bool IsRightButton(int clickCount) { return clickCount == -1 || clickCount == -2; }
 
-// Both ends included, as a click on a bonus is tested.
-bool InsideBonusPicture(const BonusDrop& drop, int x, int y)
-{
-    return x >= drop.x && x <= drop.x + FrameWidthOf(IMAGE_BONUS) && y >= drop.y && y <= drop.y + HeightOf(IMAGE_BONUS);
-}
-
 // Story text, then the credits, then the game's end; nothing while a dialog is open.
 void AdvanceFinalStory(Board& board)
 {
@@ -126,8 +120,12 @@ void Board::OnKeyUp(int key)
 void Board::OnMouseMove(int x, int y)
 {
     Widget::OnMouseMove(x, y);
-    if (tutorialMode)
+    // The tutorial's own pointer stands for the mouse; the real one can reach only the menu button.
+    if (tutorialMode) {
+        tutorialMenuPointX = x;
+        tutorialMenuPointY = y;
         return;
+    }
     mouseX = x;
     mouseY = y;
 }
@@ -145,8 +143,10 @@ void Board::OnMouseDown(int x, int y, int clickCount)
         return;
     }
     if (tutorialMode) {
-        CloseTutorialDialog();
-        if (IsLeftButton(clickCount))
+        // A click that closes a message does nothing more.
+        if (tutorialDialog != nullptr)
+            CloseTutorialDialog();
+        else if (IsLeftButton(clickCount))
             tutorialClick = 1;
         return;
     }
@@ -154,24 +154,8 @@ void Board::OnMouseDown(int x, int y, int clickCount)
     if (IsLeftButton(clickCount)) {
         if (levelWonTick == 0 && levelLostTick == 0 && app->CountOpenDialogs() == 0)
             clickPending = 1;
-        if (paused)
-            return;
-        for (BonusDrop& drop : bonusDrops) {
-            if (!InsideBonusPicture(drop, x, y))
-                continue;
-            if (pointerClickTick == 0 && !pointerClickRunning) {
-                pointerClickRunning = 1;
-                drop.startTick += static_cast<uint32_t>(app->bonusClickExtension);
-                drop.visible = 1;
-            }
-            clickPending = 0;
-            bool fetching = actionMode == 1 && InsideBonusPicture(drop, currentJob.argA, currentJob.argB);
-            for (const HeroJob& job : heroJobs)
-                fetching = fetching || (job.kind == 1 && InsideBonusPicture(drop, job.argA, job.argB));
-            if (!fetching && mapColumns > 0)
-                IssueHeroJob((y / cellSize) * mapColumns + x / cellSize, 1, x, y);
-            heroHoldTick = 0;
-        }
+        if (!paused)
+            PressLyingBonuses(x, y);
         return;
     }
 

@@ -505,7 +505,12 @@ bool Board::ResolveMonsterDeath(int index)
     if (index < static_cast<int>(monsterPositions.size())) {
         const MonsterPosition& record = monsterPositions[static_cast<size_t>(index)];
         AddScorePopup(reward, record.x, record.y);
+        // The tutorial's last monster at its bonus lesson drops a brake bonus, however it died.
+        if (TutorialForcesDrop())
+            SpawnBonusDrop(BONUS_BRAKE_MONSTERS, record);
     }
+    if (tutorialMode && tutorialStep == 7)
+        ++tutorialKillCount;
     money = std::min(money + reward, kMoneyCap);
     KillMonster(index, true);
     return true;

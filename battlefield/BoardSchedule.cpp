@@ -9,6 +9,7 @@
 #include "framework/Graphics.h"
 #include "framework/ImageFont.h"
 #include "screens/BetweenLevelsScreen.h"
+#include "screens/dialogs/DialogIds.h"
 #include "services/ImageSizes.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ void Board::Update()
                 // The screens that follow have no use for a tower on the mouse, and need the cursor.
                 EndTowerDrag();
                 if (tutorialMode)
-                    ShowTutorialStep(10, app->textTable["TUTORIAL_STR_10"]);
+                    ShowTutorialStep(TUTORIAL_MESSAGE_WON, app->textTable["TUTORIAL_STR_10"]);
                 else
                     EndLevel();
             } else if (levelLostTick != 0 && TimerRunOut(nowTick, levelLostTick, kLevelEndWait)) {
@@ -151,7 +152,8 @@ void Board::Update()
     }
 
     if (updateCount % 10 == 0 && pointerFrame != -1)
-        pointerFrame = (pointerFrame + 1) % std::max(1, FrameColumnsOf(IMAGE_POINTER2));
+        pointerFrame =
+            (pointerFrame + 1) % std::max(1, FrameColumnsOf(pointerUsesImage2 ? IMAGE_POINTER2 : IMAGE_POINTER3));
     if (finalStoryShown) {
         if (storyTextShown) {
             if (storyStartTick != 0 && TimerRunOut(nowTick, storyStartTick, 3000)) {
@@ -177,7 +179,7 @@ void Board::Update()
             if (starFrame != -1 && (tutorialStep == 9 || tutorialStep == 12))
                 AdvanceStarFrame();
         }
-        if (bonusArrowLength != 0)
+        if (bonusArrow.length != 0)
             StepBonusArrow();
     }
 }
@@ -294,13 +296,15 @@ void Board::Draw(Graphics* g)
     app->particles.Draw(*g);
     DrawHud(g);
 
-    if (tutorialMode && app->CountOpenDialogs() == 0) {
+    const bool tutorialPointerShown = tutorialMode && app->CountOpenDialogs() == 0;
+    if (tutorialPointerShown)
         DrawTutorialHelp(g);
-        static constexpr int kPointerSteps[] = {2, 3, 4, 5, 10, 11, 13, 14, 16, 18, 19, 21};
-        if (std::find(std::begin(kPointerSteps), std::end(kPointerSteps), tutorialStep) != std::end(kPointerSteps))
-            DrawTutorialClickPointer(g);
-    }
     tooltip.Draw(g);
+    // The tutorial's pointer is its mouse, drawn over the tooltip it raises.
+    static constexpr int kPointerSteps[] = {2, 3, 4, 5, 10, 11, 13, 14, 16, 18, 19, 21};
+    if (tutorialPointerShown &&
+        std::find(std::begin(kPointerSteps), std::end(kPointerSteps), tutorialStep) != std::end(kPointerSteps))
+        DrawTutorialClickPointer(g);
 
     if (finalStoryShown) {
         DrawFinalStory(g);
@@ -327,7 +331,7 @@ void Board::Draw(Graphics* g)
     if (tutorialMode) {
         if (starFrame != -1)
             g->DrawImageFrame(IMAGE_STARS_FLIPED, 11, 552, starFrame);
-        if (bonusArrowLength != 0)
+        if (bonusArrow.length != 0)
             DrawTutorialMarker(g);
     }
 

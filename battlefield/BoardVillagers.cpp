@@ -255,6 +255,8 @@ void Board::UpdateVillagers()
         const bool onMap = cell >= 0 && cell < static_cast<int>(villagerCells.size());
         if (onMap)
             villagerCells[static_cast<size_t>(cell)] = LAYER_VILLAGER;
+        if (tutorialMode && (tutorialStep == 0 || tutorialStep == 17) && cell == kTutorialVillagerCell)
+            TutorialVillagerArrived();
         villager.inCloud = onMap && CellType(cell) == CELL_RAISED;
         villagerDrawRecords.push_back(
             VillagerDrawRecord{onMap ? cell : -1, walk.posX, walk.posY, frame, static_cast<uint8_t>(mirrored)});

@@ -41,6 +41,7 @@ void StoryLineScreen::StartTutorial()
 {
     LogMessage("Start tutorial from story line screen", LOG_INFO, app->log);
     app->SetInGame(true);
+    app->StartTutorial();
     page = kHowToPlayPage;
     pagePicture = app->publisherEdition ? IMAGE_HOW_TO_PLAY_ENG : IMAGE_HOW_TO_PLAY;
 }

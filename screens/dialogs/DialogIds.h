@@ -3,7 +3,7 @@
 namespace Sexy {
 
 // Ids of every dialog the game opens. An id is unique among the open dialogs: opening a dialog
-// replaces an open one of the same id. A tutorial step's dialog uses the step number instead.
+// replaces an open one of the same id.
 enum DialogId {
     DIALOG_INPUT_NAME = 0,
     DIALOG_CONFIRM_EXIT_TO_MENU = 5,
@@ -27,6 +27,20 @@ enum DialogId {
     DIALOG_CHANGE_USER = 42,
     DIALOG_CONFIRM_DELETE_USER = 44,
     DIALOG_HIGHSCORES = 45,
+};
+
+// The tutorial's messages. A message's dialog takes its number as its id; none of them is the id
+// of another dialog.
+enum TutorialMessage {
+    TUTORIAL_MESSAGE_VILLAGERS = 1,
+    TUTORIAL_MESSAGE_MONSTERS = 2,
+    TUTORIAL_MESSAGE_KILLS = 3,
+    TUTORIAL_MESSAGE_WAVE_BEATEN = 4,
+    TUTORIAL_MESSAGE_BONUS = 6,
+    TUTORIAL_MESSAGE_UPGRADE = 7,
+    TUTORIAL_MESSAGE_BONUS_BAR = 9,
+    TUTORIAL_MESSAGE_WON = 10,
+    TUTORIAL_MESSAGE_WELCOME = 11,
 };
 
 // A press of a dialog's first button reaches the application's button handler as the dialog's

@@ -40,14 +40,19 @@ TEST_F(MenuRun, AFirstStartAsksForANameThenPlayTellsTheStoryAndStartsTheFirstLev
     Steps(70);
     SaveFrame("menus_story_text");
 
-    for (int page = 0; page < 3 && story->page < StoryLineScreen::kHowToPlayPage; ++page) {
-        ASSERT_TRUE(StepUntil([&] { return !story->showingText; }, 1000)) << "a text ends by itself";
+    for (int page = 0; page < 3 && !board->tutorialMode; ++page) {
+        ASSERT_TRUE(StepUntil([&] { return !story->showingText || board->tutorialMode; }, 1000))
+            << "a text ends by itself";
         Steps(80);
         if (page == 0)
             SaveFrame("menus_story_page");
         if (story->page < 2)
             Click(kStoryNextX, kStoryNextY);
     }
+    ASSERT_TRUE(StepUntil([&] { return board->tutorialMode != 0; }, 1000)) << "the third text leads into the tutorial";
+    EXPECT_EQ(board->currentLevelIndex, 0);
+    SkipTutorial();
+    EXPECT_EQ(app->storyLineScreen, story);
     ASSERT_TRUE(
         StepUntil([&] { return story->page == StoryLineScreen::kHowToPlayPage && story->fadeAlpha <= 4; }, 2000));
     SaveFrame("menus_how_to_play");

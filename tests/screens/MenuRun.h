@@ -59,7 +59,30 @@ protected:
 
     std::string UserFile(const std::string& name) const { return folder / ("user/" + name); }
 
-    // From the main menu through the story into the first level, as a player does.
+    // The plain dialog's first (yes) or second (no) button clicked at its centre.
+    void PressDialogButton(int dialogId, bool first)
+    {
+        Sexy::Dialog* dialog = app->FindDialog(dialogId);
+        ASSERT_NE(dialog, nullptr) << "dialog " << dialogId << " is open";
+        Sexy::DialogButton* button = first ? dialog->yesButton : dialog->noButton;
+        ASSERT_NE(button, nullptr);
+        Click(dialog->x + button->x + button->width / 2, dialog->y + button->y + button->height / 2);
+    }
+
+    // The tutorial's welcome closed with a key, then Esc and yes to the question whether to skip it.
+    void SkipTutorial()
+    {
+        ASSERT_TRUE(board->tutorialMode);
+        ASSERT_TRUE(StepUntil([&] { return board->tutorialDialog != nullptr; }, 10));
+        Key(Sexy::KEYCODE_SPACE);
+        ASSERT_EQ(board->tutorialDialog, nullptr);
+        Key(Sexy::KEYCODE_ESCAPE);
+        PressDialogButton(Sexy::DIALOG_SKIP_TUTORIAL, true);
+        ASSERT_FALSE(board->tutorialMode);
+    }
+
+    // From the main menu through the story, skipping the tutorial, into the first level, as a
+    // player does.
     void PlayIntoFirstLevel()
     {
         constexpr int kStoryNextX = 750;
@@ -67,10 +90,16 @@ protected:
         Steps(2);
         Click(600, 100);
         ASSERT_TRUE(StepUntil([&] { return app->storyLineScreen != nullptr; }, 2000));
-        for (int guard = 0; guard < 40 && app->storyLineScreen != nullptr; ++guard) {
+        for (int guard = 0; guard < 40 && !board->tutorialMode; ++guard) {
             Steps(120);
-            Click(kStoryNextX, kStoryNextY);
+            if (!board->tutorialMode)
+                Click(kStoryNextX, kStoryNextY);
         }
+        SkipTutorial();
+        ASSERT_NE(app->storyLineScreen, nullptr) << "the story comes back after the tutorial";
+        driver->MouseMove(kStoryNextX, kStoryNextY);
+        Steps(80);
+        Click(kStoryNextX, kStoryNextY);
         ASSERT_EQ(app->storyLineScreen, nullptr);
         ASSERT_TRUE(board->IsInGame());
     }
