@@ -241,11 +241,19 @@ TEST_F(FlowRun, AProfileWhoseSaveStandsAtAnotherLevelGetsThatLevelBehindTheMenu)
 TEST_F(FlowRun, LosingTheTutorialEndsItWithoutAGameOverOrAHighScore)
 {
     StartLevel(0);
-    board->tutorialMode = 1;
+    board->StartTutorial();
     app->highScores.clear();
-    RunToFirstWave();
+    // Its messages closed as they come, as a player would.
+    const auto closingMessages = [&](const std::function<bool()>& done) {
+        return [&, done] {
+            if (board->tutorialDialog != nullptr)
+                driver->KeyDown(KEYCODE_SPACE);
+            return done();
+        };
+    };
+    ASSERT_TRUE(RunUntil(closingMessages([&] { return !board->monsters.empty(); }), 200000)) << "the first wave came";
     board->health = 1;
-    ASSERT_TRUE(RunUntil([&] { return board->tutorialMode == 0; }, 300000)) << "the tutorial ends";
+    ASSERT_TRUE(RunUntil(closingMessages([&] { return board->tutorialMode == 0; }), 300000)) << "the tutorial ends";
     driver->Step(10, false);
     EXPECT_FALSE(board->gameOver);
     EXPECT_EQ(Open(DIALOG_GAME_OVER), nullptr);
