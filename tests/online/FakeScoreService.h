@@ -19,7 +19,8 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
-        int delayMs = 0; // before answering; cut short when the server stops
+        int delayMs = 0;   // before answering; cut short when the server stops
+        bool held = false; // no answer until Release (or the stop)
     };
     struct Received {
         std::string path;
@@ -53,6 +54,9 @@ public:
     void SetStatus(Reply reply) { Set(status, std::move(reply)); }
     void SetSubmit(Reply reply) { Set(submit, std::move(reply)); }
     void SetLists(Reply reply) { Set(lists, std::move(reply)); }
+
+    // Lets the held answers go.
+    void Release() { released = true; }
 
     std::vector<Received> Requests() const
     {
@@ -100,7 +104,7 @@ private:
                 received.push_back({path, request.body});
                 reply = slot;
             }
-            for (int waited = 0; waited < reply.delayMs && !stopping; waited += 10)
+            for (int waited = 0; (waited < reply.delayMs || (reply.held && !released)) && !stopping; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             response.status = reply.status;
             response.set_content(reply.body, "application/json");
@@ -115,9 +119,10 @@ private:
     int port = 0;
     std::thread thread;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> released{false};
     mutable std::mutex mutex;
     std::vector<Received> received;
-    Reply status{200, kAvailable, 0};
-    Reply submit{200, kAccepted, 0};
-    Reply lists{200, ListsBody({}, {}, {}, {}), 0};
+    Reply status{200, kAvailable};
+    Reply submit{200, kAccepted};
+    Reply lists{200, ListsBody({}, {}, {}, {})};
 };
