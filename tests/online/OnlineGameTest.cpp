@@ -252,14 +252,17 @@ TEST_F(OnlineRun, SwitchingTabsAndClosingWhileTheListsDownloadNeitherWaitsNorSta
     HighscoreDialog* table = OpenTableFromMenu();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(app->scoreDownloadRunning);
-    for (const int tabX : {366, 84, 0, 366}) {
+    // Quickly, and over one of the dialog's 100-update ticks: the game's time-outs run in real time.
+    for (const int tabX : {366, 84, 0, 366})
         ClickTab(table, tabX);
-        Steps(HighscoreDialog::kBlinkUpdates);
-    }
+    Steps(HighscoreDialog::kBlinkUpdates);
     EXPECT_EQ(table->tab, HighscoreDialog::TAB_ALL_TIME);
     EXPECT_EQ(table->rankList->GetRowCount(), 0) << "nothing is shown before the download ends";
+    const auto closing = std::chrono::steady_clock::now();
     Key(KEYCODE_ESCAPE);
-    EXPECT_EQ(Table(), nullptr) << "closing does not wait for the download";
+    EXPECT_EQ(Table(), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(3))
+        << "closing does not wait for the download";
     EXPECT_TRUE(app->scoreDownloadRunning);
 
     table = OpenTableFromMenu();
@@ -319,6 +322,28 @@ TEST_F(RefusingServiceRun, AServiceThatRefusesTheProbeLeavesTheLocalLayout)
     EXPECT_EQ(table->online, 0);
     EXPECT_EQ(table->tab, HighscoreDialog::TAB_NONE);
     EXPECT_EQ(service.CountOf("/lists"), 0);
+}
+
+class SlowProbeRun : public OnlineRun {
+protected:
+    void PrepareService() override { service.SetStatus({200, FakeScoreService::kAvailable, 0, true}); }
+};
+
+TEST_F(SlowProbeRun, TheGameStartsWhileTheProbeWaitsAndGoesOnlineOnceItIsAnswered)
+{
+    EnterFirstName("Mira");
+    Steps(2);
+    EXPECT_EQ(service.CountOf("/status"), 1);
+    EXPECT_FALSE(app->scoreServiceAvailable) << "the title screen and the menu came before the answer";
+    HighscoreDialog* table = OpenTableFromMenu();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->online, 0);
+    Key(KEYCODE_ESCAPE);
+    service.Release();
+    ASSERT_TRUE(WaitForProbe()) << Log();
+    table = OpenTableFromMenu();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->online, 1);
 }
 
 class NoServiceRun : public OnlineRun {

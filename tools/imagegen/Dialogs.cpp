@@ -152,12 +152,9 @@ void AddDialogs(Catalog& c)
         DialogFrame(cr, 480, 430, 32);
         Field(cr, 18, 63, 444, 281);
     });
-    c.Resource("HighScores", "IMAGE_HIGHSCORE_ENG", 480, 470, 1, [](cairo_t* cr, int) {
-        cairo_translate(cr, 0, 30);
-        DialogFrame(cr, 480, 440, 32);
-        Field(cr, 18, 63, 444, 290);
-    });
-    const struct {
+    // The tabs side by side from x 0; the box shows them all unselected, and the dialog draws the
+    // current one's own picture over its place.
+    static const struct {
         const char* id;
         const char* text;
         int width;
@@ -166,10 +163,23 @@ void AddDialogs(Catalog& c)
                 {"IMAGE_WEEKLY_BTN", "Week", 90},
                 {"IMAGE_MONTLY_BTN", "Month", 109},
                 {"IMAGE_ALL_TIME_BTN", "All time", 114}};
+    c.Resource("HighScores", "IMAGE_HIGHSCORE_ENG", 480, 470, 1, [](cairo_t* cr, int) {
+        double x = 0;
+        for (const auto& t : tabs) {
+            cairo_save(cr);
+            cairo_translate(cr, x, 0);
+            Tab(cr, t.width, t.text, false);
+            cairo_restore(cr);
+            x += t.width;
+        }
+        cairo_translate(cr, 0, 30);
+        DialogFrame(cr, 480, 440, 32);
+        Field(cr, 18, 63, 444, 290);
+    });
     for (const auto& t : tabs) {
         const char* text = t.text;
         const double w = t.width;
-        c.Resource("HighScores", t.id, t.width, 32, 1, [=](cairo_t* cr, int) { Tab(cr, w, text, false); });
+        c.Resource("HighScores", t.id, t.width, 32, 1, [=](cairo_t* cr, int) { Tab(cr, w, text, true); });
     }
     auto pageButton = [](bool next) {
         return [=](cairo_t* cr, int f) {
