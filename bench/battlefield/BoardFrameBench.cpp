@@ -1,5 +1,7 @@
-// One Board update plus one draw of a running level with 50, 200 and 500 monsters on the road, and
-// of a busy level: 500 monsters, 40 towers of every kind, 200 shots in flight, 10 heroes walking.
+// One Board update plus one draw of a running level with 50, 200 and 500 monsters on the road, of a
+// busy level: 500 monsters, 40 towers of every kind, 200 shots in flight, 10 heroes walking, and of
+// the same on the knight's map with the village's people, bonuses lying and carried and the knight
+// out on the road.
 
 #include "BenchGame.h"
 
@@ -25,11 +27,13 @@ namespace {
 
 // The game with its Board on level 1 and the intro over.
 struct LoadedGame : BenchGame {
-    LoadedGame() : BenchGame("quindaraveth-board-bench")
+    LoadedGame() : BenchGame("quindaraveth-board-bench") { StartLevel(1); }
+
+    void StartLevel(int index)
     {
         if (board == nullptr)
             return;
-        board->currentLevelIndex = 1;
+        board->currentLevelIndex = index;
         board->StartNewGame(false, true);
         board->SetInGame(true);
         app->FocusBoard(true);
@@ -269,7 +273,84 @@ void BusyLevelUpdateAndDraw(benchmark::State& state)
         board.heroes.begin(), board.heroes.end(), [](const Hero& hero) { return hero.walk.straightLength > 0; }));
 }
 
+// The busy level on the knight's map, with what the village and the map add to a frame.
+struct BusyVillage {
+    static constexpr int kKnightLevel = 2;
+    static constexpr size_t kLyingBonuses = 6;
+    static constexpr size_t kCarriers = 3;
+
+    explicit BusyVillage(LoadedGame& game) : busy(game), board(*game.board) {}
+
+    void TopUp()
+    {
+        busy.TopUp();
+        if (board.villagers.empty())
+            board.SpawnVillagerGroup();
+        for (size_t m = 0; board.bonusDrops.size() + board.bouncingBonuses.size() < kLyingBonuses &&
+                           m < board.monsterPositions.size();
+             m += 37)
+            board.SpawnBonusDrop(static_cast<int>(m % 5), board.monsterPositions[m]);
+        for (size_t h = 0; h < kCarriers && h < board.heroes.size(); ++h)
+            board.heroes[h].carriedBonus = static_cast<int32_t>(h);
+        if (board.knight.roadIndex == -1)
+            board.InitKnight();
+        // A girl leaves her spot only while no monster is near: with the road full she is sent
+        // out anyway, and runs back.
+        if (board.girls.empty()) {
+            const uint8_t near = board.monsterNearVillage;
+            const uint8_t entrance = board.monsterAtEntrance;
+            board.monsterNearVillage = board.monsterAtEntrance = 0;
+            board.girlSpawnTick = board.nowTick - 1000000;
+            board.SpawnGirl();
+            board.monsterNearVillage = near;
+            board.monsterAtEntrance = entrance;
+        }
+    }
+
+    BusyLevel busy;
+    Board& board;
+};
+
+void BusyVillageUpdateAndDraw(benchmark::State& state)
+{
+    LoadedGame& game = Game();
+    if (EmptiedBoard(state) == nullptr)
+        return;
+    game.StartLevel(BusyVillage::kKnightLevel);
+    Board& board = *EmptiedBoard(state);
+    const auto count = static_cast<size_t>(state.range(0));
+    BusyVillage village(game);
+    village.busy.Build();
+    game.Fill(count);
+    board.Update();
+    village.TopUp();
+    game.driver->MouseMove(20, 560);
+    MemoryImage frame(800, 600);
+    for (auto _ : state) {
+        game.clock.Advance(10);
+        board.Update();
+        Graphics g(frame);
+        board.Draw(&g);
+        benchmark::DoNotOptimize(frame.GetBits());
+        state.PauseTiming();
+        board.health = 1000000;
+        board.angels.clear();
+        game.Fill(count);
+        village.TopUp();
+        state.ResumeTiming();
+    }
+    state.counters["monsters"] = static_cast<double>(board.monsterPositions.size());
+    state.counters["towers"] = static_cast<double>(board.towers.size());
+    state.counters["shots"] = static_cast<double>(board.projectiles.size());
+    state.counters["villagers"] = static_cast<double>(board.villagers.size());
+    state.counters["girls"] = static_cast<double>(board.girls.size());
+    state.counters["bonuses"] = static_cast<double>(board.bonusDrops.size() + board.bouncingBonuses.size());
+    state.counters["knight"] = board.knight.roadIndex != -1 ? 1 : 0;
+}
+
 } // namespace
 
 BENCHMARK(BoardUpdateAndDraw)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BusyLevelUpdateAndDraw)->Arg(500)->Unit(benchmark::kMicrosecond);
+// Last: it moves the game to another level.
+BENCHMARK(BusyVillageUpdateAndDraw)->Arg(500)->Unit(benchmark::kMicrosecond);
