@@ -107,12 +107,14 @@ void Board::DrawBuildBar(Graphics* g)
     if (hover != Hover::Inaccessible)
         HideTooltipFor(inaccessibleTipShown);
 
-    const int tipY = 535 - tooltip.height;
+    // The box stands on the bar, by the height of the lines it is about to show.
+    const auto onBar = [this](const std::string& second) { return 535 - tooltip.HeightFor(second); };
     if (hover == Hover::Clickable) {
         const BuildIcon& icon = kBuildIcons[hovered - TOWER_SIMPLE];
         mouseOverBuildBar = 1;
         SetCursorOutsideTutorial(1);
-        tooltip.Show(app->textTable[icon.description], app->textTable[icon.secondLine], 75, tipY);
+        const std::string& second = app->textTable[icon.secondLine];
+        tooltip.Show(app->textTable[icon.description], second, 75, onBar(second));
         if (clickPending) {
             clickPending = 0;
             app->PlaySound(SOUND_CLICK1);
@@ -125,11 +127,12 @@ void Board::DrawBuildBar(Graphics* g)
         }
     } else if (hover == Hover::NotAffordable) {
         clickPending = 0;
-        ShowTooltipFor(noBuildMoneyTipShown, app->textTable["TOOLTIP_NOT_ENOUGH_MONEY_FOR_BUILD"],
-                       app->textTable[kBuildIcons[hovered - TOWER_SIMPLE].description], 75, tipY);
+        const std::string& second = app->textTable[kBuildIcons[hovered - TOWER_SIMPLE].description];
+        ShowTooltipFor(noBuildMoneyTipShown, app->textTable["TOOLTIP_NOT_ENOUGH_MONEY_FOR_BUILD"], second, 75,
+                       onBar(second));
     } else if (hover == Hover::Inaccessible) {
         clickPending = 0;
-        ShowTooltipFor(inaccessibleTipShown, app->textTable["TOOLTIP_TOWER_INACCESSIBILITY"], "", 75, tipY);
+        ShowTooltipFor(inaccessibleTipShown, app->textTable["TOOLTIP_TOWER_INACCESSIBILITY"], "", 75, onBar(""));
     }
 }
 

@@ -72,6 +72,13 @@ void ForEachCurrentWaveMonster(const Board& board,
         board.ForEachPackEntry(*pack, visit);
 }
 
+// Where the one-line box with `text` stands centred under the clock.
+Place UnderClock(const TooltipBox& box, const std::string& text)
+{
+    return {kClockX + WidthOf(IMAGE_CLOCK) / 2 - box.WidthFor(text, "") / 2,
+            HeightOf(IMAGE_CLOCK) + box.HeightFor("") / 2 - 2};
+}
+
 void DrawCentred(Graphics* g, const Font* font, const std::string& text, int left, int width, int y)
 {
     g->DrawString(text, left + (width - font->MeasureString(text)) / 2, y);
@@ -164,10 +171,9 @@ void Board::DrawWaveBarometer(Graphics* g)
                                                 : nullptr;
             if (id != nullptr) {
                 const std::string& text = app->textTable[id];
-                const int textWidth = app->font12 != nullptr ? app->font12->MeasureString(text) : 0;
+                const Place place = UnderClock(tooltip, text);
                 SetCursorOutsideTutorial(1);
-                ShowTooltipFor(barometerTipShown, text, "", WidthOf(IMAGE_CLOCK) / 2 - textWidth / 2 + kClockX,
-                               HeightOf(IMAGE_CLOCK) + tooltip.height / 2 - 2);
+                ShowTooltipFor(barometerTipShown, text, "", place.x, place.y);
             }
         }
     } else if (barometerTipShown) {
@@ -225,9 +231,9 @@ void Board::DrawClock(Graphics* g)
     const bool overClock = mouseX > kClockX && mouseX < kClockX + w && mouseY >= -1 && mouseY < h - 2;
     if (!paused && !TimeStands() && clockHandAngle != 0 && !barometerTipShown && overClock) {
         const std::string& text = app->textTable["TOOLTIP_CLOCK_UI"];
-        const int textWidth = app->font12 != nullptr ? app->font12->MeasureString(text) : 0;
+        const Place place = UnderClock(tooltip, text);
         SetCursorOutsideTutorial(1);
-        ShowTooltipFor(clockTipShown, text, "", w / 2 - textWidth / 2 + kClockX, h + tooltip.height / 2 - 2);
+        ShowTooltipFor(clockTipShown, text, "", place.x, place.y);
         if (clickPending) {
             clickPending = 0;
             StartWaveEarly();
@@ -258,7 +264,7 @@ void Board::DrawMoney(Graphics* g)
         g->SetColor(gColorWhite);
     }
     if (Over(back, 0, 530, mouseX, mouseY))
-        ShowTooltipFor(moneyTipShown, app->textTable["TOOLTIP_MONEY_UI"], "", w / 2, 520 - tooltip.height / 2);
+        ShowTooltipFor(moneyTipShown, app->textTable["TOOLTIP_MONEY_UI"], "", w / 2, 520 - tooltip.HeightFor("") / 2);
     else
         HideTooltipFor(moneyTipShown);
 }

@@ -16,6 +16,18 @@ constexpr int kPadding = 10;
 
 } // namespace
 
+int TooltipBox::WidthFor(const std::string& first, const std::string& second) const
+{
+    const int textWidth =
+        font != nullptr ? std::max(font->MeasureString(first), second.empty() ? 0 : font->MeasureString(second)) : 0;
+    return textWidth + 2 * kPadding;
+}
+
+int TooltipBox::HeightFor(const std::string& second) const
+{
+    return (font != nullptr ? font->GetHeight() : 0) * (second.empty() ? 1 : 2) + kPadding;
+}
+
 void TooltipBox::Show(const std::string& first, const std::string& second, int left, int top)
 {
     if (app == nullptr || !app->GetShowTooltips() || first.empty())
@@ -24,17 +36,14 @@ void TooltipBox::Show(const std::string& first, const std::string& second, int l
     firstLine = first;
     secondLine = second;
     lineCount = second.empty() ? 1 : 2;
-    const int fontHeight = font != nullptr ? font->GetHeight() : 0;
-    const int textWidth =
-        font != nullptr ? std::max(font->MeasureString(first), second.empty() ? 0 : font->MeasureString(second)) : 0;
     y = top;
-    width = textWidth + 2 * kPadding;
+    width = WidthFor(first, second);
     x = left;
-    height = fontHeight * lineCount + kPadding;
+    height = HeightFor(second);
     if (rightLimit < x + width + kRightMargin)
         x = rightLimit - width - kRightMargin;
-    textX = (width - textWidth) / 2;
-    lineHeight = fontHeight;
+    textX = kPadding;
+    lineHeight = font != nullptr ? font->GetHeight() : 0;
 }
 
 void TooltipBox::Draw(Graphics* g) const

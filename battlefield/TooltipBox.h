@@ -15,6 +15,9 @@ struct TooltipBox {
     // second line makes a one-line box. The box is pulled left to keep 20 pixels free of
     // rightLimit.
     void Show(const std::string& first, const std::string& second, int left, int top);
+    // The size Show gives the box for these lines, for owners that place it by its size.
+    int WidthFor(const std::string& first, const std::string& second) const;
+    int HeightFor(const std::string& second) const;
     void Hide() { visible = 0; }
     void Draw(Graphics* g) const;
 

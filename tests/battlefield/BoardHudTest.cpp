@@ -143,3 +143,46 @@ TEST_F(BoardPlay, TheScoreStandsRightAlignedFivePixelsInsideItsBack)
     EXPECT_LT(inkRight, right - 5);
     EXPECT_GE(inkRight, right - 5 - 3);
 }
+
+TEST_F(BoardPlay, TooltipsStandWhereTheirOwnBoxBelongsWhateverBoxCameBefore)
+{
+    PlayLevel(kLevel1);
+    const TooltipBox& box = board->tooltip;
+    const int clockCentre = 361 + WidthOf(IMAGE_CLOCK) / 2;
+    const auto expectUnderClock = [&] {
+        ASSERT_TRUE(box.visible);
+        EXPECT_NEAR(box.x + box.width / 2, clockCentre, 1) << "centred under the clock";
+        EXPECT_EQ(box.y, HeightOf(IMAGE_CLOCK) + box.height / 2 - 2);
+    };
+    ASSERT_TRUE(RunUntil([&] { return board->clockHandAngle != 0.0f; }, 20000)) << "a wave timer runs";
+    {
+        SCOPED_TRACE("the barometer's, the first box of the level");
+        ASSERT_FALSE(box.visible);
+        Hover(355, 30);
+        expectUnderClock();
+    }
+    {
+        SCOPED_TRACE("the clock's");
+        Hover(kMapX, kMapY);
+        Hover(390, 27);
+        expectUnderClock();
+    }
+    // On the first frame after a box of the other height.
+    {
+        SCOPED_TRACE("the build bar's");
+        Hover(30, 20);
+        Hover(kMapX, kMapY);
+        Hover(IconX(TOWER_SIMPLE), kIconY, 1);
+        ASSERT_TRUE(box.visible);
+        EXPECT_EQ(box.lineCount, 2);
+        EXPECT_EQ(box.y + box.height, 535) << "standing on the bar";
+    }
+    {
+        SCOPED_TRACE("the money's");
+        Hover(kMapX, kMapY);
+        Hover(30, 565, 1);
+        ASSERT_TRUE(box.visible);
+        EXPECT_EQ(box.lineCount, 1);
+        EXPECT_EQ(box.y, 520 - box.height / 2);
+    }
+}

@@ -74,6 +74,8 @@ TEST_F(TooltipBoxTest, ShowSizesTheBoxFromItsWiderLineAndKeepsClearOfTheRightEdg
         EXPECT_EQ(box.y, 300);
         EXPECT_EQ(box.width, c.width);
         EXPECT_EQ(box.height, c.height);
+        EXPECT_EQ(box.WidthFor(c.first, c.second), c.width) << "the size told before the box is shown";
+        EXPECT_EQ(box.HeightFor(c.second), c.height);
         EXPECT_EQ(box.lineCount, c.lines);
         EXPECT_EQ(box.textX, 10);
         EXPECT_EQ(box.lineHeight, 16);
