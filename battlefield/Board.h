@@ -233,6 +233,10 @@ public:
     // The boosts of the aura tower at `auraIndex` given to every tower it reaches.
     void ApplyAuraToTower(int auraIndex);
     void RemoveAuraBoosts(int auraIndex);
+    // A continued game's towers carry their boosts without the record of who gave them: it is
+    // rebuilt, so that an aura takes back exactly what it gave. Values that match no aura keep
+    // no record; the tower's next refresh sets them from its table.
+    void RecordLoadedAuraBoosts();
     int GetTowerSellValue(int towerIndex) const;
     void SellTower(int towerIndex);
     void CancelTowerConstruction(int towerIndex);

@@ -572,6 +572,7 @@ bool Board::ReadSavedGame(const std::string& text, bool headerOnly)
         RestartSavedLevel();
         return false;
     }
+    RecordLoadedAuraBoosts();
 
     // Raw ticks of an old run mean nothing now; a slow never outlasts the longest one there is.
     int32_t longestSlow = 0;

@@ -62,6 +62,12 @@ float SiteDistance(float x1, float y1, float x2, float y2)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// An aura reaches a site whose centre lies strictly inside its radius.
+bool AuraReaches(const AuraLevelRow& aura, float auraX, float auraY, float x, float y)
+{
+    return static_cast<float>(aura.radius) > SiteDistance(auraX, auraY, x, y);
+}
+
 int Percent(int percent, int base) { return static_cast<int>(static_cast<double>(percent) / 100.0 * base); }
 
 struct FirstBuildHint {
@@ -237,6 +243,14 @@ void Board::RefreshTowerStats(Tower& tower)
 
 namespace {
 
+// What the aura row adds to a tower of these base values.
+AuraBoost MakeAuraBoost(const AuraLevelRow& aura, int auraCell, const TowerBaseValues& base)
+{
+    return {auraCell, Percent(aura.damageBoostPercent, base.damage),
+            Percent(aura.intervalCutPercent, base.fireInterval), Percent(aura.rangeBoostPercent, base.range),
+            Percent(aura.splashBoostPercent, base.splashDamage)};
+}
+
 // Gives `tower` the boosts of the aura row on its base values, replacing what the same aura
 // gave before, so that an aura never counts twice.
 void GiveAuraBoost(Tower& tower, const AuraLevelRow& aura, int auraCell, const TowerBaseValues& base)
@@ -250,9 +264,7 @@ void GiveAuraBoost(Tower& tower, const AuraLevelRow& aura, int auraCell, const T
         tower.splashDamage -= previous->splashDamage;
         tower.auraBoosts.erase(previous);
     }
-    const AuraBoost boost{
-        auraCell, Percent(aura.damageBoostPercent, base.damage), Percent(aura.intervalCutPercent, base.fireInterval),
-        Percent(aura.rangeBoostPercent, base.range), Percent(aura.splashBoostPercent, base.splashDamage)};
+    const AuraBoost boost = MakeAuraBoost(aura, auraCell, base);
     tower.damage += boost.damage;
     tower.fireInterval -= boost.intervalCut;
     tower.range += boost.range;
@@ -272,9 +284,8 @@ void Board::ApplyAuraBoosts(Tower& tower, float centreX, float centreY)
         if (aura.kind != TOWER_AURA || !aura.active)
             continue;
         const AuraLevelRow* row = RowAt(towerTables.aura, aura.level);
-        if (row != nullptr &&
-            static_cast<float>(row->radius) > SiteDistance(static_cast<float>(TowerCentreX(aura)),
-                                                           static_cast<float>(TowerCentreY(aura)), centreX, centreY))
+        if (row != nullptr && AuraReaches(*row, static_cast<float>(TowerCentreX(aura)),
+                                          static_cast<float>(TowerCentreY(aura)), centreX, centreY))
             GiveAuraBoost(tower, *row, aura.cell, base);
     }
 }
@@ -293,9 +304,8 @@ void Board::ApplyAuraToTower(int auraIndex)
         if (tower.kind == TOWER_AURA)
             continue;
         const TowerBaseValues base = FindBaseValues(towerTables, tower.kind, tower.level);
-        if (base.found &&
-            static_cast<float>(row->radius) > SiteDistance(auraX, auraY, static_cast<float>(TowerCentreX(tower)),
-                                                           static_cast<float>(TowerCentreY(tower))))
+        if (base.found && AuraReaches(*row, auraX, auraY, static_cast<float>(TowerCentreX(tower)),
+                                      static_cast<float>(TowerCentreY(tower))))
             GiveAuraBoost(tower, *row, aura.cell, base);
     }
 }
@@ -316,6 +326,46 @@ void Board::RemoveAuraBoosts(int auraIndex)
         tower.splashDamage -= given->splashDamage;
         tower.auraBoosts.erase(given);
         tower.auraBoosted = tower.auraBoosts.empty() ? 0 : 1;
+    }
+}
+
+void Board::RecordLoadedAuraBoosts()
+{
+    for (std::vector<Tower>* list : {&towers, &towersFromPrevWave}) {
+        for (Tower& tower : *list) {
+            tower.auraBoosts.clear();
+            const TowerBaseValues base = FindBaseValues(towerTables, tower.kind, tower.level);
+            if (tower.kind == TOWER_AURA || !tower.auraBoosted || !base.found)
+                continue;
+            // The auras whose boosts are in force: the working ones, and first also those whose
+            // upgrade still waits for its builder, unless the tower's values say otherwise.
+            for (const bool withWaitingUpgrades : {true, false}) {
+                std::vector<AuraBoost> boosts;
+                AuraBoost sum;
+                for (const Tower& aura : *list) {
+                    const AuraLevelRow* row = RowAt(towerTables.aura, aura.level);
+                    const bool inForce =
+                        aura.active || (withWaitingUpgrades && aura.upgradeOrdered && !aura.workStarted);
+                    if (aura.kind != TOWER_AURA || !inForce || row == nullptr ||
+                        !AuraReaches(*row, static_cast<float>(TowerCentreX(aura)),
+                                     static_cast<float>(TowerCentreY(aura)), static_cast<float>(TowerCentreX(tower)),
+                                     static_cast<float>(TowerCentreY(tower))))
+                        continue;
+                    boosts.push_back(MakeAuraBoost(*row, aura.cell, base));
+                    sum.damage += boosts.back().damage;
+                    sum.intervalCut += boosts.back().intervalCut;
+                    sum.range += boosts.back().range;
+                    sum.splashDamage += boosts.back().splashDamage;
+                }
+                const int splashBase = tower.kind == TOWER_BRAKE ? tower.splashDamage : base.splashDamage;
+                if (tower.damage == base.damage + sum.damage &&
+                    tower.fireInterval == base.fireInterval - sum.intervalCut &&
+                    tower.range == base.range + sum.range && tower.splashDamage == splashBase + sum.splashDamage) {
+                    tower.auraBoosts = boosts;
+                    break;
+                }
+            }
+        }
     }
 }
 

@@ -226,49 +226,66 @@ TEST_F(HitRun, TowersFireOnlyAtTheMonstersTheirKindAims)
     }
 }
 
-TEST_F(BoardPlay, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
+namespace {
+
+// Towers around an aura, built through the build bar and the map.
+class AuraPlay : public BoardPlay {
+protected:
+    // A free site for an aura and two free sites within its radius, the aura's first.
+    std::vector<int> AuraSiteAndTwoNeighbours() const
+    {
+        const std::vector<int> free = FindSites(0, 1000, 400);
+        for (const int candidate : free) {
+            std::vector<int> sites{candidate};
+            for (const int other : free) {
+                const float dx = static_cast<float>((other % Columns()) - (candidate % Columns())) * 25;
+                const float dy = static_cast<float>((other / Columns()) - (candidate / Columns())) * 25;
+                if (other != candidate && std::hypot(dx, dy) < 70 && sites.size() < 3)
+                    sites.push_back(other);
+            }
+            if (sites.size() == 3)
+                return sites;
+        }
+        return {};
+    }
+
+    // Damage and range as the aura of `auraLevel` leaves a first-level stone tower, or as
+    // the table alone gives it when `auraLevel` is -1.
+    void ExpectStoneTower(int site, int auraLevel) const
+    {
+        const TowerLevelRow& base = board->towerTables.simple[0];
+        const Tower& t = TowerOn(site);
+        if (auraLevel < 0) {
+            EXPECT_EQ(t.damage, base.damage);
+            EXPECT_EQ(t.fireInterval, base.fireInterval);
+            EXPECT_EQ(t.range, base.range);
+            EXPECT_EQ(t.splashDamage, base.splashDamage);
+            EXPECT_FALSE(t.auraBoosted);
+            return;
+        }
+        const AuraLevelRow& a = board->towerTables.aura[static_cast<size_t>(auraLevel)];
+        EXPECT_EQ(t.damage, base.damage + base.damage * a.damageBoostPercent / 100);
+        EXPECT_EQ(t.fireInterval, base.fireInterval - base.fireInterval * a.intervalCutPercent / 100);
+        EXPECT_EQ(t.range, base.range + base.range * a.rangeBoostPercent / 100);
+        EXPECT_TRUE(t.auraBoosted);
+    }
+};
+
+} // namespace
+
+TEST_F(AuraPlay, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
 {
     PlayLevel(kLevel7);
     // Two stone towers, an aura and its upgrade cost a little more than the level gives.
     app->debugKeysEnabled = true;
     Key('M');
-    const std::vector<int> free = FindSites(0, 1000, 400);
-    // An aura site with two free sites within its radius.
-    int aura = -1;
-    std::vector<int> near;
-    for (const int candidate : free) {
-        near.clear();
-        for (const int other : free) {
-            const float dx = static_cast<float>((other % Columns()) - (candidate % Columns())) * 25;
-            const float dy = static_cast<float>((other / Columns()) - (candidate / Columns())) * 25;
-            if (other != candidate && std::hypot(dx, dy) < 70)
-                near.push_back(other);
-        }
-        if (near.size() >= 2) {
-            aura = candidate;
-            break;
-        }
-    }
-    ASSERT_GE(aura, 0);
-    const int first = near[0];
-    const int second = near[1];
-    const TowerLevelRow& base = board->towerTables.simple[0];
-    const auto expectBase = [&](int site) {
-        const Tower& t = TowerOn(site);
-        EXPECT_EQ(t.damage, base.damage);
-        EXPECT_EQ(t.fireInterval, base.fireInterval);
-        EXPECT_EQ(t.range, base.range);
-        EXPECT_EQ(t.splashDamage, base.splashDamage);
-        EXPECT_FALSE(t.auraBoosted);
-    };
-    const auto expectBoost = [&](int site, int auraLevel) {
-        const AuraLevelRow& a = board->towerTables.aura[static_cast<size_t>(auraLevel)];
-        const Tower& t = TowerOn(site);
-        EXPECT_EQ(t.damage, base.damage + base.damage * a.damageBoostPercent / 100);
-        EXPECT_EQ(t.fireInterval, base.fireInterval - base.fireInterval * a.intervalCutPercent / 100);
-        EXPECT_EQ(t.range, base.range + base.range * a.rangeBoostPercent / 100);
-        EXPECT_TRUE(t.auraBoosted);
-    };
+    const std::vector<int> near = AuraSiteAndTwoNeighbours();
+    ASSERT_EQ(near.size(), 3u);
+    const int aura = near[0];
+    const int first = near[1];
+    const int second = near[2];
+    const auto expectBase = [&](int site) { ExpectStoneTower(site, -1); };
+    const auto expectBoost = [&](int site, int auraLevel) { ExpectStoneTower(site, auraLevel); };
 
     PlaceTower(TOWER_SIMPLE, first);
     ASSERT_TRUE(RunUntilBuilt(first));
@@ -312,6 +329,48 @@ TEST_F(BoardPlay, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
     SCOPED_TRACE("aura sold");
     expectBase(first);
     expectBase(second);
+}
+
+TEST_F(AuraPlay, AContinuedGameTakesBackExactlyTheAuraBoostsItWasSavedWith)
+{
+    app->userSlots["Tester"] = 3;
+    app->currentUser = "Tester";
+    PlayLevel(kLevel7);
+    app->debugKeysEnabled = true;
+    Key('M');
+    const std::vector<int> near = AuraSiteAndTwoNeighbours();
+    ASSERT_EQ(near.size(), 3u);
+    const int aura = near[0];
+    const int stone = near[1];
+    PlaceTower(TOWER_SIMPLE, stone);
+    ASSERT_TRUE(RunUntilBuilt(stone));
+    PlaceTower(TOWER_AURA, aura);
+    ASSERT_TRUE(RunUntilBuilt(aura));
+    ExpectStoneTower(stone, 0);
+
+    board->SaveGame();
+    board->SetInGame(false);
+    ASSERT_TRUE(board->LoadGame(false)) << Log();
+    app->FocusBoard(true);
+    app->SetGamePaused(false);
+    board->SetInGame(true);
+    {
+        SCOPED_TRACE("continued");
+        ExpectStoneTower(stone, 0);
+    }
+    SelectTower(aura);
+    Click(kUpgradeX, kUpgradeY);
+    ASSERT_TRUE(TowerOn(aura).upgradeOrdered);
+    ASSERT_TRUE(RunUntilBuilt(aura));
+    {
+        SCOPED_TRACE("the aura upgraded: its old boost taken back, the new one given");
+        ExpectStoneTower(stone, 1);
+    }
+    SelectTower(aura);
+    Click(kSellX, kSellY);
+    ASSERT_LT(TowerAt(aura), 0);
+    SCOPED_TRACE("the aura sold");
+    ExpectStoneTower(stone, -1);
 }
 
 TEST_F(BoardPlay, ThePanelSellsOnlyTheTowerOnTheSelectedCell)
