@@ -118,6 +118,19 @@ protected:
         return false;
     }
 
+    // Starts `level` with a built tower of `kind` on the first of `count` free sites near the road;
+    // the other sites are left for the road's defence.
+    std::vector<int> PlayWithTowerBuilt(int level, int kind, size_t count)
+    {
+        PlayLevel(level);
+        const std::vector<int> sites = FindSites(35, 65, count);
+        if (sites.empty())
+            return sites;
+        PlaceTower(kind, sites[0]);
+        EXPECT_TRUE(RunUntilBuilt(sites[0]));
+        return sites;
+    }
+
     std::vector<int> Defence(const std::vector<int>& sites) const { return {sites.begin() + 1, sites.end()}; }
 };
 
@@ -125,10 +138,9 @@ protected:
 
 TEST_F(ShotPlay, AKillByAShotPaysTheMonstersRewardIntoTheMoneyAndTheScore)
 {
-    PlayLevel(kLevel1);
-    const int site = FindSites(35, 65, 1).at(0);
-    PlaceTower(TOWER_SIMPLE, site);
-    ASSERT_TRUE(RunUntilBuilt(site));
+    const std::vector<int> sites = PlayWithTowerBuilt(kLevel1, TOWER_SIMPLE, 1);
+    ASSERT_FALSE(sites.empty());
+    const int site = sites[0];
     int kills = 0;
     ASSERT_TRUE(RunUntilArrival(
         site,
@@ -147,11 +159,9 @@ TEST_F(ShotPlay, AKillByAShotPaysTheMonstersRewardIntoTheMoneyAndTheScore)
 
 TEST_F(ShotPlay, AGroundShotSplashesTheWalkersAroundItsTarget)
 {
-    PlayLevel(kLevel1);
-    const std::vector<int> sites = FindSites(35, 65, 6);
-    const int site = sites.at(0);
-    PlaceTower(TOWER_GROUND, site);
-    ASSERT_TRUE(RunUntilBuilt(site));
+    const std::vector<int> sites = PlayWithTowerBuilt(kLevel1, TOWER_GROUND, 6);
+    ASSERT_FALSE(sites.empty());
+    const int site = sites[0];
     const TowerLevelRow& row = board->towerTables.ground[0];
     ASSERT_GT(row.splashDamage, 0);
     bool splashed = false;
@@ -179,11 +189,9 @@ TEST_F(ShotPlay, AGroundShotSplashesTheWalkersAroundItsTarget)
 
 TEST_F(ShotPlay, ALightningShotJumpsOnlyToFliersWithinReachWithFallingShares)
 {
-    PlayLevel(kLevel3);
-    const std::vector<int> sites = FindSites(35, 65, 8);
-    const int site = sites.at(0);
-    PlaceTower(TOWER_AIR, site);
-    ASSERT_TRUE(RunUntilBuilt(site));
+    const std::vector<int> sites = PlayWithTowerBuilt(kLevel3, TOWER_AIR, 8);
+    ASSERT_FALSE(sites.empty());
+    const int site = sites[0];
     const TowerLevelRow& row = board->towerTables.air[0];
     const int chain = row.splashDamage;
     ASSERT_GT(chain, 0);
@@ -230,11 +238,9 @@ TEST_F(ShotPlay, ALightningShotJumpsOnlyToFliersWithinReachWithFallingShares)
 
 TEST_F(ShotPlay, ABrakeShotSlowsItsTargetAndTheMonstersAroundIt)
 {
-    PlayLevel(kLevel5);
-    const std::vector<int> sites = FindSites(35, 65, 6);
-    const int site = sites.at(0);
-    PlaceTower(TOWER_BRAKE, site);
-    ASSERT_TRUE(RunUntilBuilt(site));
+    const std::vector<int> sites = PlayWithTowerBuilt(kLevel5, TOWER_BRAKE, 6);
+    ASSERT_FALSE(sites.empty());
+    const int site = sites[0];
     // The first level slows only its target: the second also slows the monsters around it.
     SelectTower(site);
     Click(kUpgradeX, kUpgradeY);

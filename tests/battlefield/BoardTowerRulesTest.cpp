@@ -231,6 +231,16 @@ namespace {
 // Towers around an aura, built through the build bar and the map.
 class AuraPlay : public BoardPlay {
 protected:
+    // The first level with auras, with money for two stone towers, an aura and its upgrade;
+    // the sites of an aura and of two towers within its radius.
+    std::vector<int> PlayAuraLevel()
+    {
+        PlayLevel(kLevel7);
+        app->debugKeysEnabled = true;
+        Key('M');
+        return AuraSiteAndTwoNeighbours();
+    }
+
     // A free site for an aura and two free sites within its radius, the aura's first.
     std::vector<int> AuraSiteAndTwoNeighbours() const
     {
@@ -275,11 +285,7 @@ protected:
 
 TEST_F(AuraPlay, AuraBoostsAddUpOnBaseValuesAndAreTakenBackExactly)
 {
-    PlayLevel(kLevel7);
-    // Two stone towers, an aura and its upgrade cost a little more than the level gives.
-    app->debugKeysEnabled = true;
-    Key('M');
-    const std::vector<int> near = AuraSiteAndTwoNeighbours();
+    const std::vector<int> near = PlayAuraLevel();
     ASSERT_EQ(near.size(), 3u);
     const int aura = near[0];
     const int first = near[1];
@@ -335,10 +341,7 @@ TEST_F(AuraPlay, AContinuedGameTakesBackExactlyTheAuraBoostsItWasSavedWith)
 {
     app->userSlots["Tester"] = 3;
     app->currentUser = "Tester";
-    PlayLevel(kLevel7);
-    app->debugKeysEnabled = true;
-    Key('M');
-    const std::vector<int> near = AuraSiteAndTwoNeighbours();
+    const std::vector<int> near = PlayAuraLevel();
     ASSERT_EQ(near.size(), 3u);
     const int aura = near[0];
     const int stone = near[1];
@@ -476,13 +479,7 @@ TEST_F(BoardPlay, ATowerWithoutItsPictureIsInvisibleButFires)
     const int site = *clear;
     PlaceTower(TOWER_SIMPLE, site);
     ASSERT_TRUE(RunUntilBuilt(site));
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return std::all_of(board->heroes.begin(), board->heroes.end(),
-                               [](const Hero& hero) { return hero.currentCell < 0; });
-        },
-        3000))
-        << "the heroes went home";
+    ASSERT_TRUE(RunUntilHeroesHome()) << "the heroes went home";
     const int x = (site % Columns()) * 25;
     const int y = (site / Columns()) * 25;
     Hover(x + 25, y + 25);

@@ -208,13 +208,7 @@ TEST_F(BoardPlay, AnOrderCancelledBeforeItsBuilderStartsCostsNothing)
             EXPECT_EQ(CellCode(site), 0);
             EXPECT_EQ(CellCode(site + Columns() + 1), 0);
             EXPECT_TRUE(board->heroJobs.empty());
-            EXPECT_TRUE(RunUntil(
-                [&] {
-                    return std::all_of(board->heroes.begin(), board->heroes.end(),
-                                       [](const Hero& hero) { return hero.currentCell < 0; });
-                },
-                3000))
-                << "the heroes go home";
+            EXPECT_TRUE(RunUntilHeroesHome()) << "the heroes go home";
         } else {
             EXPECT_EQ(board->money, money - board->GetTowerPrice(TOWER_GROUND, 0));
             EXPECT_TRUE(RunUntilBuilt(site)) << "work a builder has begun goes on";

@@ -109,6 +109,16 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return !board->levelIntro; }, 2000));
     }
 
+    bool RunUntilHeroesHome(int limit = 3000)
+    {
+        return RunUntil(
+            [&] {
+                return std::all_of(board->heroes.begin(), board->heroes.end(),
+                                   [](const Sexy::Hero& hero) { return hero.currentCell < 0; });
+            },
+            limit);
+    }
+
     // Runs until the tower on `topLeft` is built; false when it is not within the limit.
     bool RunUntilBuilt(int topLeft, int limit = 3000)
     {
