@@ -202,3 +202,25 @@ TEST_F(TutorialRun, ALostTutorialEndsAsItsSkipDoesAndScoresNothing)
     ASSERT_NE(app->storyLineScreen, nullptr);
     EXPECT_EQ(app->storyLineScreen->page, StoryLineScreen::kHowToPlayPage);
 }
+
+TEST_F(TutorialRun, TheMenuButtonAnswersTheRealMouseWithTheQuestionWhetherToSkip)
+{
+    PlayIntoTutorial();
+    constexpr int kMenuX = 740;
+    constexpr int kMenuY = 20;
+    Click(kMenuX, kMenuY);
+    EXPECT_EQ(OpenMessage(), nullptr);
+    Steps(5);
+    EXPECT_EQ(app->FindDialog(DIALOG_SKIP_TUTORIAL), nullptr) << "a click that closes a message does nothing more";
+    EXPECT_TRUE(board->menuHover) << "the button lights up under the real mouse";
+    const int step = board->tutorialStep;
+    driver->MouseDown(kMenuX, kMenuY, kClickLeft);
+    Steps(2);
+    EXPECT_TRUE(board->menuPressed);
+    driver->MouseUp(kMenuX, kMenuY, kClickLeft);
+    Steps(1);
+    ASSERT_NE(app->FindDialog(DIALOG_SKIP_TUTORIAL), nullptr);
+    PressDialogButton(DIALOG_SKIP_TUTORIAL, false);
+    EXPECT_TRUE(board->tutorialMode);
+    EXPECT_EQ(board->tutorialStep, step);
+}
