@@ -413,6 +413,17 @@ template <class A> void LevelFields(A& a, Board& b)
     a.EndLine();
 }
 
+// The file keeps the dragon's path and its place on it, but not the two cells of the leg it
+// flies; they follow from the path, so that a flight goes on from where it was, not from the lair.
+void RestoreDragonLeg(Dragon& dragon)
+{
+    if (dragon.cellList.empty())
+        return;
+    const auto at = static_cast<size_t>(std::clamp(dragon.roadIndex, 0, static_cast<int>(dragon.cellList.size()) - 1));
+    dragon.cellB = dragon.cellList[at];
+    dragon.cellA = at > 0 ? dragon.cellList[at - 1] : dragon.cellB;
+}
+
 // Lines 2 to 6: what a game keeps from level to level.
 template <class A> void ProgressFields(A& a, Board& b)
 {
@@ -585,6 +596,7 @@ bool Board::ReadSavedGame(const std::string& text, bool headerOnly)
     };
     std::for_each(monsters.begin(), monsters.end(), clampSlow);
     clampSlow(dragon);
+    RestoreDragonLeg(dragon);
     SyncVillageWithHealth();
 
     const uint32_t clock = villagerArrivalTick != 0 ? villagerArrivalTick : villagerCheckTick;

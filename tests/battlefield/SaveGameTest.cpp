@@ -414,3 +414,54 @@ TEST_F(SaveGame, RunningTimersNeverComeBackStoppedAndSlowsAreClamped)
         longest = std::max({longest, row.slowDurationMs, row.areaSlowDurationMs});
     EXPECT_LE(board->monsters[0].slowEndTick - board->nowTick, static_cast<uint32_t>(longest));
 }
+
+// Level 8 has both: the knight summoned from his monument walks the road, the dragon hunts a
+// monster; both come back from the save where they were and go on from there.
+TEST_F(SaveGame, TheKnightAndTheDragonOutComeBackWhereTheyWereAndGoOn)
+{
+    constexpr int kKnightAndDragonLevel = 8;
+    StartLevel(kKnightAndDragonLevel);
+    ASSERT_GE(app->levelMap.dragonCell, 0);
+    RunToFirstWave();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::count_if(board->monsters.begin(), board->monsters.end(),
+                                 [](const Monster& m) { return m.roadIndex > 3; }) >= 2;
+        },
+        30000));
+    board->monumentReady = 0;
+    board->InitKnight();
+    ASSERT_TRUE(RunUntil([&] { return board->SendDragonAfterMonster(); }, 100));
+    ASSERT_TRUE(
+        RunUntil([&] { return board->dragon.roadIndex >= 1 && board->dragon.cellA != board->dragon.cellB; }, 2000))
+        << "the dragon is under way, between two cells of its path";
+    ASSERT_GE(board->knight.roadIndex, 0);
+    ASSERT_EQ(board->dragon.dragonState, DRAGON_HUNTING);
+    ASSERT_LT(board->dragon.roadIndex, static_cast<int>(board->dragon.cellList.size()));
+
+    board->SaveGame();
+    const std::string saved = ReadTextFile(SavePath());
+    const Knight knight = board->knight;
+    const Dragon dragon = board->dragon;
+    ASSERT_TRUE(board->LoadGame(false)) << Log();
+    EXPECT_EQ(board->WriteSavedGame(), saved) << "the same bytes again";
+    EXPECT_EQ(board->knight.roadIndex, knight.roadIndex);
+    EXPECT_EQ(board->knight.walk.posX, knight.walk.posX);
+    EXPECT_EQ(board->knight.walk.posY, knight.walk.posY);
+    EXPECT_EQ(board->monumentReady, 0);
+    EXPECT_EQ(board->dragon.dragonState, DRAGON_HUNTING);
+    EXPECT_EQ(board->dragon.huntTarget, dragon.huntTarget);
+    EXPECT_EQ(board->dragon.cellList, dragon.cellList);
+    EXPECT_EQ(board->dragon.roadIndex, dragon.roadIndex);
+    EXPECT_EQ(board->dragon.walk.posX, dragon.walk.posX);
+    EXPECT_EQ(board->dragon.cellA, dragon.cellA) << "the cell it flies from";
+    EXPECT_EQ(board->dragon.cellB, dragon.cellB) << "the cell it flies to";
+
+    SetInGameAfterLoad();
+    const int knightAt = board->knight.roadIndex;
+    ASSERT_TRUE(RunUntil([&] { return board->knight.roadIndex < knightAt || board->knightCrushing; }, 2000))
+        << "the knight walks on";
+    ASSERT_TRUE(
+        RunUntil([&] { return board->dragon.mealTick != 0 || board->dragon.huntTarget != dragon.huntTarget; }, 20000))
+        << "the dragon hunts on";
+}
