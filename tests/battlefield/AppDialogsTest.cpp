@@ -74,6 +74,22 @@ TEST_F(AppDialogs, EachDialogOpensOnItsTriggerAndEachAnswerDoesWhatItSays)
              EXPECT_FALSE(t.App().shuttingDown);
              EXPECT_FALSE(t.TheBoard().paused);
          }},
+        {"quit, no, in the tutorial: the tutorial goes on under its own pointer",
+         [](FlowRun& f) {
+             auto& t = static_cast<AppDialogs&>(f);
+             t.InLevel();
+             t.TheBoard().tutorialMode = 1;
+             t.App().SetGamePaused(true);
+             t.App().ShowQuitConfirmDialog();
+         },
+         DIALOG_CONFIRM_QUIT, false,
+         [](FlowRun& f) {
+             auto& t = static_cast<AppDialogs&>(f);
+             EXPECT_FALSE(t.App().shuttingDown);
+             EXPECT_FALSE(t.TheBoard().paused);
+             EXPECT_FALSE(t.Driver().GetCursor().visible);
+             EXPECT_EQ(t.App().widgetManager->focusWidget, t.App().board.get());
+         }},
         {"restart, yes: the menu closes and the level starts again",
          [](FlowRun& f) {
              auto& t = static_cast<AppDialogs&>(f);

@@ -11,6 +11,12 @@ namespace {
 
 constexpr int kLevel1 = 1;
 
+std::string FirstLineOf(const std::string& file)
+{
+    const std::string text = ReadTextFile(file);
+    return text.substr(0, text.find('\n'));
+}
+
 } // namespace
 
 TEST_F(FlowRun, AWonLevelLeadsThroughItsLevelEndDialogToTheNextLevel)
@@ -181,6 +187,30 @@ TEST_F(FlowRun, QuittingWhileTheLevelEndDialogWaitsSavesTheNextLevelBetweenLevel
     EXPECT_EQ(ReadTextFile(SavePath()).substr(0, 7), "1061 2 ");
     const std::string header = ReadTextFile(SavePath()).substr(0, ReadTextFile(SavePath()).find('\n'));
     EXPECT_EQ(header.back(), '1') << "continued between levels: " << header;
+}
+
+TEST_F(FlowRun, QuittingFromTheBetweenLevelsScreenSavesTheGameAtTheNextLevel)
+{
+    StartLevel(kLevel1);
+    WinLevel();
+    Press(DIALOG_LEVEL_END, true);
+    ASSERT_NE(app->betweenLevelsScreen, nullptr);
+    std::filesystem::remove(SavePath());
+    driver->CloseRequest();
+    EXPECT_TRUE(app->shuttingDown);
+    const std::string header = FirstLineOf(SavePath());
+    EXPECT_EQ(header.substr(0, 7), "1061 2 ") << header;
+    EXPECT_EQ(header.back(), '1') << "continued between levels: " << header;
+}
+
+TEST_F(FlowRun, QuittingDuringTheTutorialSavesNothing)
+{
+    StartLevel(0);
+    board->tutorialMode = 1;
+    RunToFirstWave();
+    driver->CloseRequest();
+    EXPECT_TRUE(app->shuttingDown);
+    EXPECT_FALSE(CanOpenFile(SavePath()));
 }
 
 TEST_F(FlowRun, TheStartGameDialogContinuesTheSavedLevelOrStartsANewGame)
