@@ -16,11 +16,6 @@ namespace {
 constexpr int kBetweenLevelsPlayX = 750;
 constexpr int kBetweenLevelsPlayY = 550;
 
-// From the start cells to the first bonus (column 10, row 4) around the trees of row 8, and
-// back home through the houses so that the whole chain passes home.
-const std::pair<int, int> kToFirstBonus[] = {{200, 250}, {237, 187}, {262, 112}};
-const std::pair<int, int> kHomeAgain[] = {{237, 187}, {200, 240}, {137, 262}, {137, 292}, {175, 320}};
-
 } // namespace
 
 // The game of a profile, so that the way through the mini-game is saved as it goes.

@@ -59,16 +59,6 @@ TEST_F(MiniGamePlay, AWallStopsTheLeaderOrLetsItSlideAlong)
     EXPECT_EQ(app->miniGameMap.cellTypes[static_cast<size_t>(Leader().currentCell)], 0);
 }
 
-namespace {
-
-// From the start cells to the first bonus (column 10, row 4) around the trees of row 8.
-const std::pair<int, int> kToFirstBonus[] = {{200, 250}, {237, 187}, {262, 112}};
-// Back home (the houses' cells of column 5, rows 10 and 11), and through them so that the last
-// figure of the chain passes home too.
-const std::pair<int, int> kHomeAgain[] = {{237, 187}, {200, 240}, {137, 262}, {137, 292}, {175, 320}};
-
-} // namespace
-
 TEST_F(MiniGamePlay, ABonusIsPickedUpBroughtHomeAndCreditedByTheEndDialog)
 {
     StartMiniGame();

@@ -7,6 +7,7 @@
 #include "screens/dialogs/DialogIds.h"
 
 #include <cmath>
+#include <utility>
 
 // The game run to the first mini-game, as the between-levels screen starts it after level 4.
 class MiniGameRun : public BoardRun {
@@ -61,6 +62,12 @@ protected:
         for (int i = 0; i < updates && app->miniGame != nullptr; ++i)
             driver->Step(1, true);
     }
+
+    // On the first mini-game's map: from the start cells to the first bonus (column 10, row 4)
+    // around the trees of row 8; back home (the houses' cells of column 5, rows 10 and 11), and
+    // through them so that the last figure of the chain passes home too.
+    static constexpr std::pair<int, int> kToFirstBonus[] = {{200, 250}, {237, 187}, {262, 112}};
+    static constexpr std::pair<int, int> kHomeAgain[] = {{237, 187}, {200, 240}, {137, 262}, {137, 292}, {175, 320}};
 
     Sexy::MiniGame1* game = nullptr;
 };
