@@ -1,5 +1,6 @@
 #include "MenuRun.h"
 
+#include "app/ProfileFiles.h"
 #include "framework/FileUtil.h"
 #include "framework/FormatString.h"
 #include "screens/BetweenLevelsScreen.h"
@@ -181,4 +182,43 @@ TEST_F(StartGameRun, ASaveWithAnUnusableHeaderIsNoSaveAndPlayStartsANewGame)
     EXPECT_EQ(board->pendingTransition, TRANSITION_NEW_GAME);
     EXPECT_FALSE(CanOpenFile(SavePath()));
     ASSERT_TRUE(StepUntil([&] { return app->storyLineScreen != nullptr; }, 2000));
+}
+
+// A lost level whose game-over dialog was put away with Esc, left through the in-game menu: Play
+// still offers the saved game, at no score, and continuing it plays the lost level again.
+TEST_F(StartGameRun, AfterALostLevelContinueRestartsTheLevel)
+{
+    LeaveALevelMidWave();
+    ASSERT_NE(OpenStartGameDialog(), nullptr);
+    Answer(DIALOG_START_GAME, true);
+    ASSERT_TRUE(StepUntil([&] { return board->IsInGame() && !board->stopped; }, 2000));
+    app->highScores.assign(HighScoreTableLength(app->publisherEdition), {"Champion", 1000000000});
+    board->score = board->displayedScore = 1234;
+    board->health = 1;
+    ASSERT_TRUE(StepUntil([&] { return app->FindDialog(DIALOG_GAME_OVER) != nullptr; }, 300000)) << "the village falls";
+    Key(KEYCODE_ESCAPE);
+    ASSERT_EQ(app->FindDialog(DIALOG_GAME_OVER), nullptr);
+    ASSERT_TRUE(board->gameOver);
+    const std::string saved = ReadTextFile(SavePath());
+    Key(KEYCODE_ESCAPE);
+    auto* menu = dynamic_cast<ChildMenuDialog*>(app->FindDialog(DIALOG_GAME_MENU));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ReadTextFile(SavePath()), saved) << "a lost game is not saved";
+    ClickButton(*menu->exitButton);
+    Answer(DIALOG_CONFIRM_EXIT_TO_MENU, true);
+    ASSERT_FALSE(board->IsInGame());
+    Steps(10);
+
+    Dialog* dialog = OpenStartGameDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->lines.find(app->textTable["STR_SCORE"] + " 0\n"), std::string::npos) << dialog->lines;
+    Answer(DIALOG_START_GAME, true);
+    ASSERT_TRUE(StepUntil([&] { return board->IsInGame() && !board->stopped; }, 2000));
+    EXPECT_FALSE(board->gameOver);
+    EXPECT_TRUE(board->levelIntro) << "the lost level starts again";
+    EXPECT_EQ(board->currentLevelIndex, 1);
+    EXPECT_TRUE(board->monsters.empty());
+    EXPECT_EQ(board->health, board->GetCurrentLevel()->startHealth);
+    EXPECT_FALSE(board->paused);
+    ASSERT_TRUE(RunUntil([&] { return !board->monsters.empty(); }, 200000)) << "and plays";
 }
