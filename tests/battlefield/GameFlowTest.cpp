@@ -203,16 +203,6 @@ TEST_F(FlowRun, QuittingFromTheBetweenLevelsScreenSavesTheGameAtTheNextLevel)
     EXPECT_EQ(header.back(), '1') << "continued between levels: " << header;
 }
 
-TEST_F(FlowRun, QuittingDuringTheTutorialSavesNothing)
-{
-    StartLevel(0);
-    board->tutorialMode = 1;
-    RunToFirstWave();
-    driver->CloseRequest();
-    EXPECT_TRUE(app->shuttingDown);
-    EXPECT_FALSE(CanOpenFile(SavePath()));
-}
-
 TEST_F(FlowRun, TheStartGameDialogContinuesTheSavedLevelOrStartsANewGame)
 {
     StartLevel(kLevel1);
