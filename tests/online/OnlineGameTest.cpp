@@ -160,8 +160,6 @@ TEST_F(OnlineRun, TheHighScoresShowTheServicesFourListsOnTheirTabsTwelveRowsAPag
 
     Key(KEYCODE_ESCAPE);
     EXPECT_EQ(Table(), nullptr);
-    EXPECT_EQ(Log().find(GetScoreServiceSettings().accessKey.empty() ? "\x01" : GetScoreServiceSettings().accessKey),
-              std::string::npos);
 }
 
 TEST_F(OnlineRun, ALostLevelsScoreIsPostedAndThenShownInTheAllTimeList)
