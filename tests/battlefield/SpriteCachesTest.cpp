@@ -33,6 +33,21 @@ bool SamePixels(const MemoryImage& a, const MemoryImage& b)
     return true;
 }
 
+// A dark shade fading out from its middle, filling the rows from `top` down.
+MemoryImage SoftEllipse(int width, int height, int top, int alpha)
+{
+    MemoryImage shade(width, height);
+    const double rx = width / 2.0;
+    const double ry = (height - top) / 2.0;
+    for (int y = top; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double d = std::hypot((x + 0.5 - rx) / rx, (y + 0.5 - top - ry) / ry);
+            if (d < 1)
+                shade.SetPixel(x, y, Color(0, 0, 0, static_cast<int>(alpha * (1 - d))));
+        }
+    return shade;
+}
+
 } // namespace
 
 // A cel of a cached strip, blitted, must look exactly like the cel scaled and mirrored on the spot.
@@ -136,13 +151,7 @@ TEST(ShadowCache, AShadowIsScaledOnceForEachSize)
 // A soft round shade, trimmed and blitted, looks as the shade scaled on the spot.
 TEST(ShadowCache, TrimmedShadowsDrawLikeTheWholeScaledShade)
 {
-    MemoryImage shade(32, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const double d = std::hypot((x + 0.5 - 16) / 16, (y + 0.5 - 8) / 8);
-            if (d < 1)
-                shade.SetPixel(x, y, Color(0, 0, 0, static_cast<int>(160 * (1 - d))));
-        }
+    const MemoryImage shade = SoftEllipse(32, 16, 0, 160);
     ShadowCache cache;
     for (const bool smooth : {false, true})
         for (const float width : {9.1f, 17.5f, 33.0f}) {
@@ -171,13 +180,7 @@ TEST(ShadowCache, TrimmedShadowsDrawLikeTheWholeScaledShade)
 // then blitted, looks as the shade stretched there on the spot, also where the frame cuts it off.
 TEST(ShadowCache, StretchedShadesDrawLikeTheShadeStretchedOnTheSpot)
 {
-    MemoryImage shade(32, 32);
-    for (int y = 16; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const double d = std::hypot((x + 0.5 - 16) / 16, (y + 0.5 - 24) / 8);
-            if (d < 1)
-                shade.SetPixel(x, y, Color(0, 0, 0, static_cast<int>(170 * (1 - d))));
-        }
+    const MemoryImage shade = SoftEllipse(32, 32, 16, 170);
     ShadowCache cache;
     const struct {
         int width, height, x, y;
