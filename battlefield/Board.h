@@ -10,6 +10,7 @@
 #include "battlefield/Hero.h"
 #include "battlefield/Monster.h"
 #include "battlefield/Projectile.h"
+#include "battlefield/PlatedBackground.h"
 #include "battlefield/SpriteCaches.h"
 #include "battlefield/TooltipBox.h"
 #include "battlefield/Tower.h"
@@ -738,6 +739,12 @@ public:
 private:
     ShadowCache shadowCache;
     SpriteStripCache spriteStrips;
+    PlatedBackground platedBackground;
+    // The background with every build plate laid on, or null when the plates are drawn one by one.
+    const MemoryImage* PlatedBackdrop();
+    void DrawBackgroundPicture(Graphics& g) const;
+    // The plate under the tower on that site; null without a tower.
+    const Image* BuildPlateImage(int cell) const;
     // Rebuilt by every unit drawing: the first position record of each cell and the next one
     // in the same cell, -1 ending a chain.
     std::vector<int> monsterCellHeads;

@@ -278,11 +278,50 @@ bool Board::FindVillagerPath(Girl& girl, int startCell, int targetCell)
 
 void Board::DrawBackground(Graphics* g)
 {
+    if (const MemoryImage* plated = PlatedBackdrop()) {
+        g->DrawImage(plated, 0, 0);
+        return;
+    }
+    DrawBackgroundPicture(*g);
+}
+
+void Board::DrawBackgroundPicture(Graphics& g) const
+{
     const MemoryImage* background = app->levelMap.background.get();
     if (app->Is3DEnabled())
-        g->DrawImageAtFloat(background, 0.0f, 0.0f);
+        g.DrawImageAtFloat(background, 0.0f, 0.0f);
     else
-        g->DrawImage(background, 0, 0);
+        g.DrawImage(background, 0, 0);
+}
+
+const MemoryImage* Board::PlatedBackdrop()
+{
+    std::vector<PlatedBackground::Plate> plates;
+    const std::vector<int32_t>& types = app->levelMap.cellTypes;
+    for (int cell = 0; mapColumns > 0 && cell < static_cast<int>(types.size()); ++cell)
+        if (types[static_cast<size_t>(cell)] == CELL_SITE_TOP_LEFT)
+            if (const Image* plate = BuildPlateImage(cell))
+                plates.push_back({plate, (cell % mapColumns) * cellSize + plateOffsetX,
+                                  (cell / mapColumns) * cellSize + plateOffsetY});
+    if (plates.empty())
+        return nullptr;
+    // A map object drawn between two plates could lie over one and under the other.
+    for (const MapObjectRecord& object : app->levelMap.objects) {
+        const MemoryImage* image = app->FindMiscImage(object.name);
+        if (image == nullptr || object.cell < 0 || object.cell >= static_cast<int>(types.size()) ||
+            types[static_cast<size_t>(object.cell)] != CELL_RAISED)
+            continue;
+        const Rect drawn(object.x, object.y, image->GetFrameWidth(), image->GetFrameHeight());
+        for (const PlatedBackground::Plate& plate : plates)
+            if (!drawn.Intersection(Rect(plate.x, plate.y, plate.image->GetWidth(), plate.image->GetHeight()))
+                     .IsEmpty())
+                return nullptr;
+    }
+    const MemoryImage* background = app->levelMap.background.get();
+    const std::uint64_t backgroundKey =
+        (background != nullptr ? background->GetContentId() : 0) * 2 + (app->Is3DEnabled() ? 1 : 0);
+    return &platedBackground.Get(width, height, backgroundKey, plates,
+                                 [this](Graphics& into) { DrawBackgroundPicture(into); });
 }
 
 void Board::DrawMapObjects(Graphics* g)
@@ -290,22 +329,28 @@ void Board::DrawMapObjects(Graphics* g)
     const int cellCount = static_cast<int>(app->levelMap.cellTypes.size());
     if (mapColumns <= 0)
         return;
+    const bool platesDrawn = PlatedBackdrop() != nullptr;
     for (int cell = 0; cell < cellCount; ++cell) {
         const int type = app->levelMap.cellTypes[static_cast<size_t>(cell)];
-        if (type == CELL_SITE_TOP_LEFT)
+        if (type == CELL_SITE_TOP_LEFT && !platesDrawn)
             DrawBuildPlate(g, (cell % mapColumns) * cellSize, (cell / mapColumns) * cellSize, cell);
         else if (type == CELL_RAISED)
             DrawMapObject(g, cell);
     }
 }
 
-void Board::DrawBuildPlate(Graphics* g, int x, int y, int cell)
+const Image* Board::BuildPlateImage(int cell) const
 {
     const auto tower = std::find_if(towers.begin(), towers.end(), [cell](const Tower& t) { return t.cell == cell; });
     if (tower == towers.end())
-        return;
+        return nullptr;
     const bool worked = tower->workStarted || tower->underConstruction || tower->upgradeOrdered;
-    g->DrawImage(worked ? IMAGE_PLATE : IMAGE_PLATE2, x + plateOffsetX, y + plateOffsetY);
+    return worked ? IMAGE_PLATE : IMAGE_PLATE2;
+}
+
+void Board::DrawBuildPlate(Graphics* g, int x, int y, int cell)
+{
+    g->DrawImage(BuildPlateImage(cell), x + plateOffsetX, y + plateOffsetY);
 }
 
 void Board::DrawMapObject(Graphics* g, int cell)
