@@ -331,8 +331,10 @@ void BetweenLevelsScreen::OnMouseMove(int mx, int my)
 {
     if (parked)
         return;
-    menuButtonState = OverMenuButton(mx, my) ? 1 : 0;
-    playButtonState = OverPlayButton(mx, my) ? 1 : 0;
+    // A press stays down while the pointer moves on the button: a hand is never quite still.
+    const auto state = [](int current, bool over) { return !over ? 0 : current == 2 ? 2 : 1; };
+    menuButtonState = state(menuButtonState, OverMenuButton(mx, my));
+    playButtonState = state(playButtonState, OverPlayButton(mx, my));
     UpdateTooltip(mx, my);
 }
 

@@ -1,0 +1,185 @@
+#include "ProgramRun.h"
+
+#include "framework/ImageLib.h"
+#include "framework/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+// A player's script, written in update order by the steps of the run.
+class PlayerScript {
+public:
+    void At(int update, const std::string& command) { lines.emplace_back(update, command); }
+
+    // The pointer comes to rest over a button before it is pressed, as a hand brings it there.
+    void Press(int update, int x, int y)
+    {
+        At(update - 4, Point("move", x, y));
+        At(update, Point("click", x, y));
+    }
+
+    // The battlefield reads a press and its release in updates of their own.
+    void PressOnBoard(int update, int x, int y)
+    {
+        At(update - 4, Point("move", x, y));
+        At(update - 2, Point("down", x, y));
+        At(update, Point("up", x, y));
+    }
+
+    void Shot(int update, const std::string& file) { At(update, "shot " + file); }
+
+    std::string Text() const
+    {
+        std::vector<std::pair<int, std::string>> sorted = lines;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string text;
+        for (const auto& [update, command] : sorted)
+            text += std::to_string(update) + " " + command + "\n";
+        return text;
+    }
+
+private:
+    static std::string Point(const char* command, int x, int y)
+    {
+        return std::string(command) + " " + std::to_string(x) + " " + std::to_string(y);
+    }
+
+    std::vector<std::pair<int, std::string>> lines;
+};
+
+// The story's next button, the build bar's stone tower and the tower panel's upgrade button.
+constexpr int kNextX = 750;
+constexpr int kNextY = 550;
+constexpr int kStoneTowerX = 99;
+constexpr int kStoneTowerY = 573;
+constexpr int kUpgradeX = 32;
+constexpr int kUpgradeY = 430;
+
+// Sites beside the first level's road, nearest its middle first.
+constexpr std::pair<int, int> kSites[] = {{412, 112}, {462, 162}, {362, 187}, {362, 112}, {462, 112}, {462, 212},
+                                          {387, 237}, {312, 187}, {312, 112}, {387, 287}, {462, 287}, {562, 162}};
+
+// The first level, played blind: three towers at once, one more whenever the kills may have
+// paid for it, then every tower offered its upgrade in turn. A tower the money did not allow
+// leaves its site free, and an upgrade the money does not allow does nothing, so no press
+// depends on the one before it having worked.
+int PlayFirstLevel(PlayerScript& script, int start, int stop)
+{
+    int update = start;
+    for (std::size_t i = 0; i < std::size(kSites); ++i) {
+        script.PressOnBoard(update, kStoneTowerX, kStoneTowerY);
+        script.PressOnBoard(update + 8, kSites[i].first, kSites[i].second);
+        update += i < 2 ? 20 : 500;
+    }
+    while (update < stop) {
+        for (const auto& [x, y] : kSites) {
+            script.PressOnBoard(update, x, y);
+            script.PressOnBoard(update + 8, kUpgradeX, kUpgradeY);
+            update += 16;
+        }
+        update += 300;
+    }
+    return update;
+}
+
+std::map<std::string, std::string> SettingsOf(const std::string& text)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+} // namespace
+
+// A first start played to the end through the real program and input alone: a name, the
+// story, the tutorial skipped, the first level won with towers, the level's end, the
+// between-levels screen, the main menu, the options changed, the high scores, and the close.
+TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    const std::string shots = std::string(QUINDARAVETH_BINARY_DIR) + "/whole_game_";
+    PlayerScript script;
+
+    script.At(610, "key Enter"); // past the title screen
+    for (int update = 700; update < 712; ++update)
+        script.At(update, "key Backspace");
+    script.At(715, "text Mira");
+    script.Shot(716, shots + "01_name_entry.png");
+    script.At(720, "key Enter");
+    script.Shot(800, shots + "02_main_menu.png");
+
+    script.Press(1010, 600, 100); // Play
+    script.Shot(1300, shots + "03_story_text.png");
+    script.Shot(1850, shots + "04_story_picture.png");
+    script.Press(1905, kNextX, kNextY);
+    script.Press(2605, kNextX, kNextY);
+    script.Shot(3380, shots + "05_tutorial_welcome.png");
+    script.At(3400, "key Space");
+    script.At(3420, "key Escape");
+    script.Shot(3440, shots + "06_skip_tutorial.png");
+    script.Press(3460, 327, 349); // yes, skip it
+    script.Shot(3700, shots + "07_how_to_play.png");
+    script.Press(3800, kNextX, kNextY);
+    script.At(3900, "key Shift"); // ends the level's title
+
+    script.Shot(12000, shots + "08_first_level.png");
+    PlayFirstLevel(script, 3910, 20800);
+    script.Shot(20900, shots + "09_level_end.png");
+    script.Press(21000, 405, 464); // continue
+    script.Shot(21400, shots + "10_between_levels.png");
+    script.Press(21500, 40, 550); // to the menu
+    script.Shot(22400, shots + "11_menu_again.png");
+
+    script.Press(22500, 650, 165); // Options
+    script.Press(22600, 485, 305); // hints off
+    script.Press(22700, 485, 334); // tooltips off
+    script.Shot(22750, shots + "12_options.png");
+    script.Press(22800, 400, 474); // accept
+
+    script.Press(23000, 680, 210); // High scores
+    script.Shot(23100, shots + "13_high_scores.png");
+    script.At(23200, "quit");
+
+    const std::string scriptFile = folder.Write("player.txt", script.Text());
+    const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user",
+                                      {"--seed", "7", "--updates", "23300", "--script", scriptFile});
+    ASSERT_FALSE(run.crashed) << run.Describe();
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
+    EXPECT_NE(run.log.find("Start next level level1"), std::string::npos) << run.Describe();
+
+    EXPECT_NE(ReadWholeFile(folder / "user/userdata/users.dat").find("Mira"), std::string::npos) << "the profile";
+    std::map<std::string, std::string> settings = SettingsOf(run.settings);
+    EXPECT_EQ(settings["User"], "Mira") << run.settings;
+    EXPECT_EQ(settings["Help"], "0") << run.settings;
+    EXPECT_EQ(settings["Tooltip"], "0") << run.settings;
+
+    // Saved at the next level, between levels, with the first level's score.
+    const std::string saved = ReadWholeFile(folder / "user/save/save1.sav");
+    ASSERT_FALSE(saved.empty()) << run.Describe();
+    std::istringstream header(saved.substr(0, saved.find('\n')));
+    int version = 0;
+    int level = 0;
+    int score = 0;
+    int levelScore = 0;
+    int betweenLevels = 0;
+    header >> version >> level >> score >> levelScore >> betweenLevels;
+    EXPECT_EQ(level, 2) << saved.substr(0, 80);
+    EXPECT_GT(score, 0) << saved.substr(0, 80);
+    EXPECT_EQ(betweenLevels, 1) << saved.substr(0, 80);
+
+    for (const char* name : {"01_name_entry", "08_first_level", "10_between_levels", "13_high_scores"})
+        EXPECT_NE(Sexy::ImageLib::LoadImage(shots + name + ".png"), nullptr) << name;
+}
