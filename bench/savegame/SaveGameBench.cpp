@@ -113,8 +113,26 @@ void LoadLevelMapAlone(benchmark::State& state)
         game.app->LoadLevelMap("level1", false);
 }
 
+// A map other than the one on screen, as when a saved game is continued from the menu: its
+// pictures are decoded anew.
+void LoadOtherLevelMap(benchmark::State& state)
+{
+    LoadedGame& game = Game();
+    if (game.board == nullptr) {
+        state.SkipWithError("the game did not reach its Board");
+        return;
+    }
+    bool first = false;
+    for (auto _ : state) {
+        game.app->LoadLevelMap(first ? "level1" : "level2", false);
+        first = !first;
+    }
+    game.app->LoadLevelMap("level1", false);
+}
+
 } // namespace
 
+BENCHMARK(LoadOtherLevelMap)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadLevelMapAlone)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(SaveBusyLevel)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadBusyLevel)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -37,7 +37,7 @@ std::vector<unsigned char> StraightRgba(cairo_surface_t* surface, int width, int
 }
 
 // libpng reports errors by a long jump, so nothing here may need a destructor.
-bool WriteRows(std::FILE* file, int width, int height, const unsigned char* rgba)
+bool WriteRows(std::FILE* file, int width, int height, const unsigned char* rgba, int level)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -55,7 +55,7 @@ bool WriteRows(std::FILE* file, int width, int height, const unsigned char* rgba
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 3);
+    png_set_compression_level(png, level);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, rgba + static_cast<std::size_t>(y) * width * 4);
@@ -66,7 +66,7 @@ bool WriteRows(std::FILE* file, int width, int height, const unsigned char* rgba
 
 } // namespace
 
-bool WritePngFile(cairo_surface_t* surface, const std::string& path)
+bool WritePngFile(cairo_surface_t* surface, const std::string& path, PngPacking packing)
 {
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
@@ -74,7 +74,7 @@ bool WritePngFile(cairo_surface_t* surface, const std::string& path)
         return false;
     const std::vector<unsigned char> rgba = StraightRgba(surface, width, height);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file || !WriteRows(file.get(), width, height, rgba.data()))
+    if (!file || !WriteRows(file.get(), width, height, rgba.data(), packing == PngPacking::Stored ? 0 : 3))
         return false;
     return std::fclose(file.release()) == 0;
 }

@@ -32,7 +32,8 @@ bool WritePng(const Picture& picture, const fs::path& outDir, std::string& error
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     const fs::path temp = target.string() + ".tmp";
-    if (!WritePngFile(canvas.Surface(), temp.string())) {
+    const bool background = picture.path.rfind("media/backgrounds/", 0) == 0;
+    if (!WritePngFile(canvas.Surface(), temp.string(), background ? PngPacking::Stored : PngPacking::Light)) {
         error = "cannot write " + temp.string();
         return false;
     }
