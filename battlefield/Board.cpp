@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
 #include "framework/Clock.h"
+#include "framework/Dialog.h"
 #include "framework/FileUtil.h"
 #include "framework/FormatString.h"
 #include "framework/Graphics.h"

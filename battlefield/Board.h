@@ -413,8 +413,8 @@ public:
     void OpenStartGameDialog();
     void OpenOptionsDialog();
     void OpenChangeUserDialog();
-    // The description of a monster type seen for the first time; null when none was made.
-    Dialog* CreateMonsterDescDialog(const std::string& imageName);
+    // The description of a monster type seen for the first time; null when it has no picture.
+    std::unique_ptr<Dialog> CreateMonsterDescDialog(const std::string& imageName);
     void DrawTutorialHelp(Graphics* g);
     // The open tutorial message, if any, closes and is forgotten.
     void CloseTutorialDialog();
@@ -608,7 +608,7 @@ public:
     uint32_t moneyStepTick = 0;
     std::vector<FloatingText> floatingTexts;
     std::vector<std::string> presentedMonsterTypes;
-    Dialog* monsterDescDialog = nullptr; // made for a newly met type, owned until it opens
+    std::unique_ptr<Dialog> monsterDescDialog; // made for a newly met type, waiting to open
     TutorialDialog* tutorialDialog = nullptr;
 
     //    Monsters and the village

@@ -346,9 +346,9 @@ void Board::RunTransition()
             }
             // The description is read while the level waits.
             app->SetGamePaused(true);
-            app->OpenDialog(DIALOG_MONSTER_DESC, monsterDescDialog);
-            app->widgetManager->SetFocus(monsterDescDialog);
-            monsterDescDialog = nullptr;
+            Dialog* description = monsterDescDialog.release();
+            app->OpenDialog(DIALOG_MONSTER_DESC, description);
+            app->widgetManager->SetFocus(description);
             return;
         }
         // A stop that no tip waits for any more would never end.

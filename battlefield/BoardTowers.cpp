@@ -5,6 +5,7 @@
 
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
+#include "battlefield/FirstBuildHints.h"
 #include "battlefield/TowerRows.h"
 #include "framework/Graphics.h"
 #include "framework/Image.h"
@@ -69,27 +70,6 @@ bool AuraReaches(const AuraLevelRow& aura, float auraX, float auraY, float x, fl
 }
 
 int Percent(int percent, int base) { return static_cast<int>(static_cast<double>(percent) / 100.0 * base); }
-
-struct FirstBuildHint {
-    int hint;
-    const char* textId;
-};
-
-FirstBuildHint FirstBuildHintOf(int kind)
-{
-    switch (kind) {
-    case TOWER_SIMPLE:
-        return {13, "HELP_FIRST_BUILD_SIMPLE_TOWER"};
-    case TOWER_GROUND:
-        return {14, "HELP_FIRST_BUILD_GROUND_TOWER"};
-    case TOWER_AIR:
-        return {7, "HELP_FIRST_BUILD_AIR_TOWER"};
-    case TOWER_AURA:
-        return {8, "HELP_FIRST_BUILD_AURA_TOWER"};
-    default:
-        return {9, "HELP_FIRST_BUILD_BRAKE_TOWER"};
-    }
-}
 
 } // namespace
 

@@ -2,10 +2,12 @@
 
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
+#include "framework/Checkbox.h"
 #include "framework/Dialog.h"
 #include "framework/DialogButton.h"
 #include "framework/Image.h"
 #include "framework/ImageFont.h"
+#include "services/ImageSizes.h"
 
 namespace Sexy {
 
@@ -40,6 +42,16 @@ void StyleDialogButton(DialogButton& button, const std::string& label)
     button.SetColor(kYellow);
     if (const Image* image = IMAGE_DIALOG_BUTTON)
         button.SetImages(image, image->GetFrameRect(0), image->GetFrameRect(1), image->GetFrameRect(2));
+}
+
+std::unique_ptr<Checkbox> MakeGameCheckbox(int id, CheckboxListener* listener, bool checked)
+{
+    const Image* image = IMAGE_CHECKBOX;
+    const int half = WidthOf(image) / 2;
+    auto checkbox = std::make_unique<Checkbox>(id, listener);
+    checkbox->SetImages(image, Rect(0, 0, half, HeightOf(image)), Rect(half, 0, half, HeightOf(image)));
+    checkbox->SetChecked(checked, false);
+    return checkbox;
 }
 
 } // namespace Sexy

@@ -2,10 +2,13 @@
 
 #include "framework/Geometry.h"
 
+#include <memory>
 #include <string>
 
 namespace Sexy {
 
+class Checkbox;
+class CheckboxListener;
 class Dialog;
 class DialogButton;
 
@@ -19,5 +22,8 @@ std::string GameText(const std::string& id);
 
 // A button a dialog adds of its own, looking like the dialog's own ones.
 void StyleDialogButton(DialogButton& button, const std::string& label);
+
+// A check box drawn from the two halves of IMAGE_CHECKBOX (unchecked left, checked right).
+std::unique_ptr<Checkbox> MakeGameCheckbox(int id, CheckboxListener* listener, bool checked);
 
 } // namespace Sexy

@@ -38,20 +38,10 @@ SettingsDialog::SettingsDialog(int dialogId, bool modal, const std::string& head
     musicSlider->SetValue(app.GetMusicLevel());
     soundSlider->SetValue(app.GetEffectsLevel());
 
-    const Image* box = IMAGE_CHECKBOX;
-    const int half = WidthOf(box) / 2;
-    const Rect unchecked(0, 0, half, HeightOf(box));
-    const Rect checked(half, 0, half, HeightOf(box));
-    const auto makeBox = [&](int id, bool state) {
-        auto checkbox = std::make_unique<Checkbox>(id, this);
-        checkbox->SetImages(box, unchecked, checked);
-        checkbox->SetChecked(state, false);
-        return checkbox;
-    };
-    use3DCheckbox = makeBox(USE_3D_CHECKBOX_ID, app.Is3DEnabled());
-    fullScreenCheckbox = makeBox(FULL_SCREEN_CHECKBOX_ID, !app.isWindowed);
-    showHelpCheckbox = makeBox(SHOW_HELP_CHECKBOX_ID, app.GetShowHelp());
-    showTooltipsCheckbox = makeBox(SHOW_TOOLTIPS_CHECKBOX_ID, app.GetShowTooltips());
+    use3DCheckbox = MakeGameCheckbox(USE_3D_CHECKBOX_ID, this, app.Is3DEnabled());
+    fullScreenCheckbox = MakeGameCheckbox(FULL_SCREEN_CHECKBOX_ID, this, !app.isWindowed);
+    showHelpCheckbox = MakeGameCheckbox(SHOW_HELP_CHECKBOX_ID, this, app.GetShowHelp());
+    showTooltipsCheckbox = MakeGameCheckbox(SHOW_TOOLTIPS_CHECKBOX_ID, this, app.GetShowTooltips());
 }
 
 SettingsDialog::~SettingsDialog() = default;

@@ -6,6 +6,7 @@
 #include "framework/HeadlessDriver.h"
 #include "framework/KeyCodes.h"
 #include "framework/Random.h"
+#include "screens/dialogs/DialogIds.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,8 @@ protected:
             driver->Step(1, false);
         ASSERT_NE(app->board, nullptr) << "leaving the title screen and the logos makes the Board";
         board = app->board.get();
+        if (!explainsGame)
+            app->SetShowHelp(false);
         Sexy::CrtSrand(7);
         Sexy::gMTRand.SRand(7);
     }
@@ -96,6 +99,8 @@ protected:
     {
         board->currentLevelIndex = index;
         board->StartNewGame(false, true);
+        if (!explainsGame)
+            MeetEveryMonsterType();
         board->SetInGame(true);
         app->FocusBoard(true);
         app->SetGamePaused(false);
@@ -119,6 +124,28 @@ protected:
     }
 
     const Sexy::LevelRecord& Level() const { return *board->GetCurrentLevel(); }
+
+    // As after a game in which every monster type was presented: none stops the level again.
+    void MeetEveryMonsterType()
+    {
+        for (const auto& [name, type] : app->monsterTypes)
+            board->presentedMonsterTypes.push_back(type->imageName);
+    }
+
+    // A player closes the help tip or the monster description that stands open; true when
+    // one did.
+    bool CloseExplanation()
+    {
+        if (app->FindDialog(Sexy::DIALOG_TOOLTIP) == nullptr && app->FindDialog(Sexy::DIALOG_MONSTER_DESC) == nullptr)
+            return false;
+        driver->KeyDown(Sexy::KEYCODE_ESCAPE);
+        driver->KeyUp(Sexy::KEYCODE_ESCAPE);
+        return true;
+    }
+
+    // The first-time help tips and the first sight of each monster type pause the level; the
+    // tests of other things play with the tips turned off and every type already met.
+    bool explainsGame = false;
 
     BoardScratchFolder folder;
     Sexy::ManualClock clock;
