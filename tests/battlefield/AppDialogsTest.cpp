@@ -293,6 +293,7 @@ TEST_F(AppDialogs, DeletingAProfileDeletesItsSaveAndFixesTheSelection)
 
 TEST_F(AppDialogs, AHelpTipWaitsForTheDimmingOpensAndItsContinueLetsTheGameGoOn)
 {
+    app->SetShowHelp(true);
     InLevel();
     ASSERT_TRUE(app->ShowHelpTip(3, "HELP_FIRST_BUILD_AIR_TOWER", false));
     EXPECT_TRUE(board->stopped);
@@ -311,6 +312,7 @@ TEST_F(AppDialogs, AHelpTipWaitsForTheDimmingOpensAndItsContinueLetsTheGameGoOn)
 
 TEST_F(AppDialogs, AHelpTipMadeButNotYetShownIsDeletedWhenTheGameQuits)
 {
+    app->SetShowHelp(true);
     InLevel();
     app->firstTimeHints[3] = 0;
     ASSERT_TRUE(app->ShowHelpTip(3, "HELP_FIRST_BUILD_AIR_TOWER", false));

@@ -23,8 +23,11 @@ Point Inside(const Widget& widget, int dx = 0)
 
 } // namespace
 
+// A first start: the help tips are on, as the options show them.
 class OptionsRun : public MenuRun {
 protected:
+    OptionsRun() { explainsGame = true; }
+
     void ClickAt(const Point& p) { Click(p.x, p.y); }
 
     // The footer button of a dialog, in screen coordinates.
@@ -89,6 +92,9 @@ TEST_F(OptionsRun, TheInGameMenuPausesTheLevelAndItsButtonsResumeOrLeaveForTheMe
     EnterFirstName("Mira");
     PlayIntoFirstLevel();
     ASSERT_TRUE(RunUntil([&] { return !board->levelIntro; }, 10000));
+    ASSERT_TRUE(StepUntil([&] { return CloseExplanation(); }, 200)) << "the first tip comes with the level";
+    while (StepUntil([&] { return CloseExplanation(); }, 150)) {
+    }
     Key(KEYCODE_ESCAPE);
     auto* menu = dynamic_cast<ChildMenuDialog*>(app->FindDialog(DIALOG_GAME_MENU));
     ASSERT_NE(menu, nullptr);
