@@ -31,12 +31,7 @@ TEST_F(MenuRun, ALostLevelEntersItsScoreAndTheTableShowsTheNewRowBlinking)
     app->highScores = {{"Ada", 900}, {"Bo", 400}, {"Cy", 0}};
     EnterFirstName("Mira");
     PlayIntoFirstLevel();
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            CloseExplanation();
-            return app->FindDialog(DIALOG_HIGHSCORES) != nullptr;
-        },
-        400000))
+    ASSERT_TRUE(RunUntil([&] { return app->FindDialog(DIALOG_HIGHSCORES) != nullptr; }, 400000))
         << "the village falls without towers";
     auto* table = dynamic_cast<HighscoreDialog*>(app->FindDialog(DIALOG_HIGHSCORES));
     ASSERT_NE(table, nullptr);

@@ -102,5 +102,7 @@ protected:
         Click(kStoryNextX, kStoryNextY);
         ASSERT_EQ(app->storyLineScreen, nullptr);
         ASSERT_TRUE(board->IsInGame());
+        if (!explainsGame)
+            MeetEveryMonsterType();
     }
 };
