@@ -12,6 +12,14 @@
 // The game run to the first mini-game, as the between-levels screen starts it after level 4.
 class MiniGameRun : public BoardRun {
 protected:
+    // The mini-game's own help tips are part of its play.
+    void SetUp() override
+    {
+        BoardRun::SetUp();
+        if (app != nullptr)
+            app->SetShowHelp(true);
+    }
+
     static constexpr int kFirstMiniGameLevel = 5;
     static constexpr int kSecondMiniGameLevel = 12;
 
