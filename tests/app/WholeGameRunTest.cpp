@@ -68,19 +68,24 @@ constexpr std::pair<int, int> kSites[] = {{412, 112}, {462, 162}, {362, 187}, {3
 // The first level, played blind: three towers at once, one more whenever the kills may have
 // paid for it, then every tower offered its upgrade in turn. A tower the money did not allow
 // leaves its site free, and an upgrade the money does not allow does nothing, so no press
-// depends on the one before it having worked.
+// depends on the one before it having worked. A key now and then, after a press has done its
+// work, closes the description of a monster type met for the first time.
 int PlayFirstLevel(PlayerScript& script, int start, int stop)
 {
     int update = start;
     for (std::size_t i = 0; i < std::size(kSites); ++i) {
         script.PressOnBoard(update, kStoneTowerX, kStoneTowerY);
         script.PressOnBoard(update + 8, kSites[i].first, kSites[i].second);
-        update += i < 2 ? 20 : 500;
+        const int pause = i < 2 ? 20 : 500;
+        for (int key = update + 12; key < update + pause - 8; key += 100)
+            script.At(key, "key Shift");
+        update += pause;
     }
     while (update < stop) {
         for (const auto& [x, y] : kSites) {
             script.PressOnBoard(update, x, y);
             script.PressOnBoard(update + 8, kUpgradeX, kUpgradeY);
+            script.At(update + 12, "key Shift");
             update += 16;
         }
         update += 300;
@@ -133,17 +138,18 @@ TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
     script.Shot(3700, shots + "07_how_to_play.png");
     script.Press(3800, kNextX, kNextY);
     script.At(3900, "key Shift"); // ends the level's title
+    script.Press(4050, 184, 433); // the first help tip's show-help box: no more tips
+    script.Press(4070, 516, 440); // and its Continue
 
     script.Shot(12000, shots + "08_first_level.png");
-    PlayFirstLevel(script, 3910, 20800);
+    PlayFirstLevel(script, 4100, 20800);
     script.Shot(20900, shots + "09_level_end.png");
     script.Press(21000, 405, 464); // continue
     script.Shot(21400, shots + "10_between_levels.png");
     script.Press(21500, 40, 550); // to the menu
     script.Shot(22400, shots + "11_menu_again.png");
 
-    script.Press(22500, 650, 165); // Options
-    script.Press(22600, 485, 305); // hints off
+    script.Press(22500, 650, 165); // Options: the hints stay off
     script.Press(22700, 485, 334); // tooltips off
     script.Shot(22750, shots + "12_options.png");
     script.Press(22800, 400, 474); // accept
