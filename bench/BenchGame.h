@@ -34,6 +34,15 @@ struct BenchGame {
         board = app->board.get();
     }
 
+    // A benchmark times play, not the explanations that stop the Board: no help tips, and every
+    // monster type already met. Call it once the new game has started.
+    void ExplainNothing()
+    {
+        app->SetShowHelp(false);
+        for (const auto& [name, type] : app->monsterTypes)
+            board->presentedMonsterTypes.push_back(type->imageName);
+    }
+
     Sexy::ManualClock clock;
     std::unique_ptr<Sexy::GameApp> app;
     std::unique_ptr<Sexy::HeadlessDriver> driver;

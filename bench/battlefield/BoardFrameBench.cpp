@@ -35,6 +35,7 @@ struct LoadedGame : BenchGame {
             return;
         board->currentLevelIndex = index;
         board->StartNewGame(false, true);
+        ExplainNothing();
         board->SetInGame(true);
         app->FocusBoard(true);
         app->SetGamePaused(false);
@@ -235,20 +236,12 @@ struct BusyLevel {
     int farCell = 0;
 };
 
-void BusyLevelUpdateAndDraw(benchmark::State& state)
+// Frames of a busy level with the mouse on the money display, which raises its tooltip; between
+// frames, `topUp` puts back whatever the update used up.
+template <typename TopUp>
+void RunBusyFrames(benchmark::State& state, LoadedGame& game, size_t count, const TopUp& topUp)
 {
-    LoadedGame& game = Game();
-    if (EmptiedBoard(state) == nullptr)
-        return;
     Board& board = *game.board;
-    const auto count = static_cast<size_t>(state.range(0));
-    static BusyLevel busy(game);
-    if (board.towers.empty())
-        busy.Build();
-    game.Fill(count);
-    board.Update();
-    busy.TopUp();
-    // The mouse on the money display raises its tooltip.
     game.driver->MouseMove(20, 560);
     MemoryImage frame(800, 600);
     for (auto _ : state) {
@@ -262,9 +255,25 @@ void BusyLevelUpdateAndDraw(benchmark::State& state)
         board.health = 1000000;
         board.angels.clear();
         game.Fill(count);
-        busy.TopUp();
+        topUp();
         state.ResumeTiming();
     }
+}
+
+void BusyLevelUpdateAndDraw(benchmark::State& state)
+{
+    LoadedGame& game = Game();
+    if (EmptiedBoard(state) == nullptr)
+        return;
+    Board& board = *game.board;
+    const auto count = static_cast<size_t>(state.range(0));
+    static BusyLevel busy(game);
+    if (board.towers.empty())
+        busy.Build();
+    game.Fill(count);
+    board.Update();
+    busy.TopUp();
+    RunBusyFrames(state, game, count, [] { busy.TopUp(); });
     state.counters["monsters"] = static_cast<double>(board.monsterPositions.size());
     state.counters["towers"] = static_cast<double>(board.towers.size());
     state.counters["shots"] = static_cast<double>(board.projectiles.size());
@@ -324,21 +333,7 @@ void BusyVillageUpdateAndDraw(benchmark::State& state)
     game.Fill(count);
     board.Update();
     village.TopUp();
-    game.driver->MouseMove(20, 560);
-    MemoryImage frame(800, 600);
-    for (auto _ : state) {
-        game.clock.Advance(10);
-        board.Update();
-        Graphics g(frame);
-        board.Draw(&g);
-        benchmark::DoNotOptimize(frame.GetBits());
-        state.PauseTiming();
-        board.health = 1000000;
-        board.angels.clear();
-        game.Fill(count);
-        village.TopUp();
-        state.ResumeTiming();
-    }
+    RunBusyFrames(state, game, count, [&village] { village.TopUp(); });
     state.counters["monsters"] = static_cast<double>(board.monsterPositions.size());
     state.counters["towers"] = static_cast<double>(board.towers.size());
     state.counters["shots"] = static_cast<double>(board.projectiles.size());
