@@ -230,10 +230,12 @@ public:
 
     // ---- Dialog state ----
 
-    TooltipDialog* helpDialog = nullptr; // owned by the framework's dialog list once open
-    int helpDialogHint = -1;             // the hint of the tip in helpDialog, -1 = none
-    int pendingHighscoreMode = 0;        // passed to the high scores after the post-score answer, 0 = none
-    ListWidget* userList = nullptr;      // the open profile dialog's list; not owned
+    TooltipDialog* helpDialog = nullptr; // the tip offered or open, null for none
+    // The tip while the level dims before it: the dialog list owns it only once it opens.
+    std::unique_ptr<TooltipDialog> heldHelpDialog;
+    int helpDialogHint = -1;        // the hint of the tip in helpDialog, -1 = none
+    int pendingHighscoreMode = 0;   // passed to the high scores after the post-score answer, 0 = none
+    ListWidget* userList = nullptr; // the open profile dialog's list; not owned
 
     // ---- Options ("Help" and "Tooltip" in the settings) ----
 

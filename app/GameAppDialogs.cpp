@@ -138,12 +138,13 @@ bool GameApp::ShowHelpTip(int hint, const std::string& textId, bool force)
     if (board != nullptr && (board->stopped || board->tutorialMode))
         return false;
     DropHelpTip();
-    helpDialog = new TooltipDialog(textTable["STR_TOOLTIP"], textTable[textId], hint + 1);
+    heldHelpDialog = std::make_unique<TooltipDialog>(textTable["STR_TOOLTIP"], textTable[textId], hint + 1);
+    helpDialog = heldHelpDialog.get();
     helpDialogHint = hint;
     helpDialog->SetBounds(width / 2 - 251, height / 2 - 175, 502, 350);
     SetGamePaused(true);
     if (miniGame != nullptr) {
-        OpenDialog(DIALOG_TOOLTIP, helpDialog);
+        ReshowHelpTip();
     } else {
         StopBoardUpdates();
     }
@@ -152,18 +153,18 @@ bool GameApp::ShowHelpTip(int hint, const std::string& textId, bool force)
 
 void GameApp::ReshowHelpTip()
 {
-    if (helpDialog != nullptr)
-        OpenDialog(DIALOG_TOOLTIP, helpDialog);
+    if (heldHelpDialog != nullptr)
+        OpenDialog(DIALOG_TOOLTIP, heldHelpDialog.release());
 }
 
 void GameApp::DropHelpTip()
 {
     if (helpDialog == nullptr)
         return;
-    if (FindDialog(DIALOG_TOOLTIP) == helpDialog) {
+    if (heldHelpDialog == nullptr) {
         RemoveDialog(helpDialog);
     } else {
-        delete helpDialog;
+        heldHelpDialog.reset();
         if (helpDialogHint >= 0 && helpDialogHint < static_cast<int>(firstTimeHints.size()))
             firstTimeHints[static_cast<size_t>(helpDialogHint)] = 1;
         HideBoardPointer();

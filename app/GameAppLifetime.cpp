@@ -16,6 +16,7 @@
 #include "screens/StoryLineScreen.h"
 #include "screens/TitleScreen.h"
 #include "screens/dialogs/DialogIds.h"
+#include "screens/dialogs/TooltipDialog.h"
 #include "screens/online/OnlineScores.h"
 
 #include <cerrno>

@@ -394,3 +394,38 @@ TEST_F(BonusPlay, AnEffectStoppedByTheLevelsEndStartsAfreshWhenUsedAgain)
     EXPECT_GT(entry.value, 0);
     EXPECT_LE(board->nowTick - entry.startTick, 20u);
 }
+
+// The first drop of each kind explains it in its own tip, pausing the level; a kind met
+// before drops without a word.
+TEST_F(BonusPlay, EachKindsFirstDropExplainsItOnceWithItsOwnTip)
+{
+    constexpr int kEveryKindLevel = 8;
+    // BONUS_SPEED_UP_TOWERS ... BONUS_MONEY
+    constexpr int kTipOfKind[] = {1, 2, 3, 4, 5, 6, 0};
+    PlayLevel(kEveryKindLevel);
+    for (int round = 0; round < 2; ++round) {
+        for (int kind = BONUS_SPEED_UP_TOWERS; kind <= BONUS_MONEY; ++kind) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", kind " << kind);
+            const int i = MonsterOnDropCell();
+            ASSERT_GE(i, 0);
+            const int cell = board->monsterPositions[static_cast<size_t>(i)].cell;
+            int draw = 0;
+            while (draw < 100 && board->ChooseBonusDrop(draw, cell) != kind)
+                ++draw;
+            ASSERT_LT(draw, 100) << "the level drops this kind";
+            // Tips on only for the kill, so the level's other tips keep out of the way.
+            app->SetShowHelp(true);
+            KillAtDraw(i, draw, draw);
+            app->SetShowHelp(false);
+            if (round == 0) {
+                ASSERT_NE(app->helpDialog, nullptr) << "the first drop of a kind explains it";
+                EXPECT_EQ(app->helpDialogHint, kTipOfKind[kind]);
+                EXPECT_TRUE(board->paused);
+                ASSERT_TRUE(RunUntil([&] { return CloseExplanation(); }, 200)) << "it opens once the level dims";
+                ASSERT_TRUE(RunUntil([&] { return app->helpDialog == nullptr && !board->paused; }, 50));
+            } else {
+                EXPECT_EQ(app->helpDialog, nullptr) << "a kind met before drops without a tip";
+            }
+        }
+    }
+}

@@ -324,3 +324,39 @@ TEST_F(HintsRun, AFrameOfATipWithItsPictureShowHelpBoxAndPointer)
     EXPECT_NE(board->pointerFrame, frame) << "the pointer moves";
     ASSERT_TRUE(driver->SaveFrame(std::string(QUINDARAVETH_BINARY_DIR) + "/hints_tip.png"));
 }
+
+// The game may end in the update that offered a tip, before the tip reached the dialog list.
+TEST_F(HintsRun, ATipOfferedAsTheGameEndsGoesWithIt)
+{
+    PlayLevel(kLevel1);
+    ASSERT_TRUE(RunDrawnUntil([&] { return app->helpDialog != nullptr; }, 300));
+    EXPECT_EQ(Tip(), nullptr) << "offered, not yet shown";
+}
+
+TEST_F(HintsRun, TheTutorialShowsNoTipAndPresentsNoMonsterType)
+{
+    StartLevel(0);
+    board->StartTutorial();
+    // Its messages closed as they come, as a player would.
+    ASSERT_TRUE(ReadTipsUntil(
+        [&] {
+            if (board->tutorialDialog != nullptr)
+                Key(KEYCODE_SPACE);
+            return MonsterPast(board->halfRoadIndex + 1);
+        },
+        200000));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(app->helpDialog, nullptr);
+    EXPECT_TRUE(std::all_of(app->firstTimeHints.begin(), app->firstTimeHints.end(), [](uint8_t f) { return f == 1; }));
+    EXPECT_TRUE(board->presentedMonsterTypes.empty());
+}
+
+TEST_F(HintsRun, OnlyTheThirdLevelsOwnTitleGivesTheLongWaveTip)
+{
+    board->levels[static_cast<size_t>(kLongWaveLevel)].titleId = "STR_LEVEL30";
+    PlayLevel(kLongWaveLevel);
+    ReadTipsUntil([] { return false; }, 1500);
+    EXPECT_GT(TimesSeen(7), 0) << "the level's other tips come";
+    EXPECT_EQ(TimesSeen(22), 0);
+    EXPECT_EQ(app->firstTimeHints[22], 1);
+}
