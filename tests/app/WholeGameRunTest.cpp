@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -156,8 +157,13 @@ TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
 
     script.Press(23000, 680, 210); // High scores
     script.Shot(23100, shots + "13_high_scores.png");
-    script.At(23200, "quit");
+    script.At(23150, "key Escape");
+    script.Press(23200, 652, 253); // Exit
+    script.Shot(23220, shots + "14_exit_question.png");
+    script.Press(23250, 327, 349); // yes, quit
+    script.Shot(23290, shots + "15_after_exit.png");
 
+    std::remove((shots + "15_after_exit.png").c_str());
     const std::string scriptFile = folder.Write("player.txt", script.Text());
     const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user",
                                       {"--seed", "7", "--updates", "23300", "--script", scriptFile});
@@ -188,4 +194,5 @@ TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
 
     for (const char* name : {"01_name_entry", "08_first_level", "10_between_levels", "13_high_scores"})
         EXPECT_NE(Sexy::ImageLib::LoadImage(shots + name + ".png"), nullptr) << name;
+    EXPECT_EQ(Sexy::ImageLib::LoadImage(shots + "15_after_exit.png"), nullptr) << "Exit ends the game at once";
 }
