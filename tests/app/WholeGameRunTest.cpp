@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -61,6 +61,9 @@ constexpr int kStoneTowerX = 99;
 constexpr int kStoneTowerY = 573;
 constexpr int kUpgradeX = 32;
 constexpr int kUpgradeY = 430;
+// The main menu's Exit, below Help in the publisher's edition.
+constexpr int kExitX = QUINDARAVETH_PUBLISHER_EDITION ? 672 : 652;
+constexpr int kExitY = QUINDARAVETH_PUBLISHER_EDITION ? 298 : 253;
 
 // Sites beside the first level's road, nearest its middle first.
 constexpr std::pair<int, int> kSites[] = {{412, 112}, {462, 162}, {362, 187}, {362, 112}, {462, 112}, {462, 212},
@@ -158,12 +161,12 @@ TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
     script.Press(23000, 680, 210); // High scores
     script.Shot(23100, shots + "13_high_scores.png");
     script.At(23150, "key Escape");
-    script.Press(23200, 652, 253); // Exit
+    script.Press(23200, kExitX, kExitY);
     script.Shot(23220, shots + "14_exit_question.png");
     script.Press(23250, 327, 349); // yes, quit
     script.Shot(23290, shots + "15_after_exit.png");
 
-    std::remove((shots + "15_after_exit.png").c_str());
+    std::filesystem::remove(shots + "15_after_exit.png");
     const std::string scriptFile = folder.Write("player.txt", script.Text());
     const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user",
                                       {"--seed", "7", "--updates", "23300", "--script", scriptFile});
@@ -194,5 +197,7 @@ TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
 
     for (const char* name : {"01_name_entry", "08_first_level", "10_between_levels", "13_high_scores"})
         EXPECT_NE(Sexy::ImageLib::LoadImage(shots + name + ".png"), nullptr) << name;
-    EXPECT_EQ(Sexy::ImageLib::LoadImage(shots + "15_after_exit.png"), nullptr) << "Exit ends the game at once";
+    EXPECT_FALSE(std::filesystem::exists(shots + "15_after_exit.png"))
+        << "yes to Exit's question ends the game at once\n"
+        << run.Describe();
 }
