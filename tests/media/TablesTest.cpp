@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 
 #include "MediaData.h"
@@ -182,3 +184,33 @@ TEST(Tables, LogoAndScoreRowsAreValid)
 }
 
 } // namespace
+
+// A passing tree stands on the grass just inside the ground's rim wherever it crosses the screen,
+// never above the horizon: the ground disc (radius 970 about the screen point 400, 1290) turns
+// on another centre than the trees' ring (400, 1700), so the radii must suit both.
+TEST(Tables, PassingTreesStandOnTheGroundAcrossTheScreen)
+{
+    constexpr double kPi = 3.141592653589793;
+    constexpr double kRimRadius = 970;
+    constexpr double kDiscX = 400;
+    constexpr double kDiscY = 1290;
+    constexpr double kRingX = 400;
+    constexpr double kRingY = 1700;
+    // The tree pictures' trunks end this far above their rectangle's bottom.
+    constexpr int kTrunkMargin = 4;
+    std::map<std::string, int> heights;
+    for (const auto& row : ReadTable("trees_images.csv").rows)
+        heights[row[0]] = std::stoi(row[4]);
+    for (const auto& row : ReadTable("trees.csv").rows) {
+        const double foot = std::stoi(row[3]) - heights.at(row[0]) / 2.0 + kTrunkMargin;
+        for (double degrees = -120; degrees <= -60; degrees += 0.5) {
+            const double x = kRingX + foot * std::cos(degrees * kPi / 180);
+            const double y = kRingY + foot * std::sin(degrees * kPi / 180);
+            if (x < 0 || x > 800)
+                continue;
+            const double inside = kRimRadius - std::hypot(x - kDiscX, y - kDiscY);
+            EXPECT_TRUE(inside >= 1 && inside <= 40)
+                << "tree picture " << row[0] << " at x " << x << " stands " << inside << " px inside the rim";
+        }
+    }
+}
