@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "app/ProfileFiles.h"
+#include "framework/Buffer.h"
 #include "framework/ImageLib.h"
 #include "framework/MemoryImage.h"
 
@@ -8,8 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,12 +113,38 @@ std::map<std::string, std::string> SettingsOf(const std::string& text)
     return values;
 }
 
+// Pixels of one colour in the name column of the high-score table's first row.
+int FirstRowNamePixels(const std::string& file, Sexy::Color colour)
+{
+    const std::unique_ptr<Sexy::MemoryImage> image = Sexy::ImageLib::LoadImage(file);
+    if (image == nullptr)
+        return -1;
+    int count = 0;
+    for (int y = 150; y < 167; ++y)
+        for (int x = 273; x < 444; ++x) {
+            const Sexy::Color pixel = image->GetPixel(x, y);
+            count += pixel.r == colour.r && pixel.g == colour.g && pixel.b == colour.b;
+        }
+    return count;
+}
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 // A first start played to the end through the real program and input alone: a name, the
 // story, the tutorial skipped, the first level won with towers, the level's end, the
-// between-levels screen, the main menu, the options changed, the high scores, and the close.
-TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
+// between-levels screen, the main menu, the options changed, the high scores, the saved game
+// continued, the second level lost with its score entered, the game over, the high scores
+// again, and Exit.
+TEST(WholeGameRun, AFirstStartPlayedThroughAWonAndALostLevelToTheHighScoresAndOut)
 {
     SKIP_UNLESS_MEDIA_COMPLETE();
     ScratchFolder folder;
@@ -161,15 +191,33 @@ TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
     script.Press(23000, 680, 210); // High scores
     script.Shot(23100, shots + "13_high_scores.png");
     script.At(23150, "key Escape");
-    script.Press(23200, kExitX, kExitY);
-    script.Shot(23220, shots + "14_exit_question.png");
-    script.Press(23250, 327, 349); // yes, quit
-    script.Shot(23290, shots + "15_after_exit.png");
 
-    std::filesystem::remove(shots + "15_after_exit.png");
+    script.Press(23300, 600, 100); // Play
+    script.Shot(23400, shots + "14_start_game.png");
+    script.Press(23500, 309, 414); // continue the saved game
+    script.Press(23900, kNextX, kNextY);
+    // The second level, played without a tower until the village falls.
+    for (int key = 24000; key < 39000; key += 100)
+        script.At(key, "key Shift");
+    script.Shot(33000, shots + "15_second_level.png");
+    // The new entry blinks: one frame in its normal colours, the next in green.
+    script.Shot(39000, shots + "16_lost_high_scores.png");
+    script.Shot(39100, shots + "16_lost_high_scores_blink.png");
+    script.At(39200, "key Escape");
+    script.Shot(39300, shots + "17_game_over.png");
+    script.Press(39400, 266, 414); // to the main menu
+    script.Press(40000, 680, 210); // High scores
+    script.Shot(40100, shots + "18_high_scores_entry.png");
+    script.At(40150, "key Escape");
+    script.Press(40200, kExitX, kExitY);
+    script.Shot(40220, shots + "19_exit_question.png");
+    script.Press(40250, 327, 349); // yes, quit
+    script.Shot(40290, shots + "20_after_exit.png");
+
+    std::filesystem::remove(shots + "20_after_exit.png");
     const std::string scriptFile = folder.Write("player.txt", script.Text());
     const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user",
-                                      {"--seed", "7", "--updates", "23300", "--script", scriptFile});
+                                      {"--seed", "7", "--updates", "40300", "--script", scriptFile});
     ASSERT_FALSE(run.crashed) << run.Describe();
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
     EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
@@ -181,23 +229,46 @@ TEST(WholeGameRun, AFirstStartPlayedThroughTheFirstLevelToTheMenuAndOut)
     EXPECT_EQ(settings["Help"], "0") << run.settings;
     EXPECT_EQ(settings["Tooltip"], "0") << run.settings;
 
-    // Saved at the next level, between levels, with the first level's score.
-    const std::string saved = ReadWholeFile(folder / "user/save/save1.sav");
-    ASSERT_FALSE(saved.empty()) << run.Describe();
-    std::istringstream header(saved.substr(0, saved.find('\n')));
+    // The lost level is saved to be played again, between levels at score 0; the first level's
+    // score stays in the level scores.
+    const std::vector<std::string> saved = LinesOf(ReadWholeFile(folder / "user/save/save1.sav"));
+    ASSERT_GE(saved.size(), 5U) << run.Describe();
+    std::istringstream header(saved[0]);
     int version = 0;
     int level = 0;
     int score = 0;
     int levelScore = 0;
     int betweenLevels = 0;
     header >> version >> level >> score >> levelScore >> betweenLevels;
-    EXPECT_EQ(level, 2) << saved.substr(0, 80);
-    EXPECT_GT(score, 0) << saved.substr(0, 80);
-    EXPECT_EQ(betweenLevels, 1) << saved.substr(0, 80);
+    EXPECT_EQ(level, 2) << saved[0];
+    EXPECT_EQ(score, 0) << saved[0];
+    EXPECT_EQ(betweenLevels, 1) << saved[0];
+    int firstLevelScore = 0;
+    std::istringstream(saved[4]) >> firstLevelScore;
+    EXPECT_GT(firstLevelScore, 0) << saved[4];
 
-    for (const char* name : {"01_name_entry", "08_first_level", "10_between_levels", "13_high_scores"})
+    // The game's score when the village fell, which is all the first level's.
+    Sexy::Buffer scoresFile;
+    const std::string scoreBytes = ReadWholeFile(folder / "user/userdata/highscores.dat");
+    scoresFile.SetData(std::vector<uint8_t>(scoreBytes.begin(), scoreBytes.end()));
+    std::vector<Sexy::HighScoreEntry> highScores;
+    EXPECT_TRUE(Sexy::ReadHighScoresFile(scoresFile, highScores));
+    ASSERT_EQ(highScores.size(), 1U) << "the high scores";
+    EXPECT_EQ(highScores[0].name, "Mira");
+    EXPECT_EQ(highScores[0].score, firstLevelScore);
+
+    for (const char* name : {"01_name_entry", "08_first_level", "10_between_levels", "13_high_scores", "14_start_game",
+                             "15_second_level", "17_game_over", "19_exit_question"})
         EXPECT_NE(Sexy::ImageLib::LoadImage(shots + name + ".png"), nullptr) << name;
-    EXPECT_FALSE(std::filesystem::exists(shots + "15_after_exit.png"))
+
+    const Sexy::Color yellow(255, 255, 0);
+    const Sexy::Color green(61, 255, 26);
+    EXPECT_GT(FirstRowNamePixels(shots + "16_lost_high_scores.png", yellow), 20) << "the new entry, in its colour";
+    EXPECT_EQ(FirstRowNamePixels(shots + "16_lost_high_scores.png", green), 0);
+    EXPECT_EQ(FirstRowNamePixels(shots + "16_lost_high_scores_blink.png", yellow), 0);
+    EXPECT_GT(FirstRowNamePixels(shots + "16_lost_high_scores_blink.png", green), 20) << "the new entry blinks";
+    EXPECT_GT(FirstRowNamePixels(shots + "18_high_scores_entry.png", yellow), 20) << "the entry from the menu";
+    EXPECT_FALSE(std::filesystem::exists(shots + "20_after_exit.png"))
         << "yes to Exit's question ends the game at once\n"
         << run.Describe();
 }
