@@ -101,11 +101,19 @@ int PlayFirstLevel(PlayerScript& script, int start, int stop)
     return update;
 }
 
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::map<std::string, std::string> SettingsOf(const std::string& text)
 {
     std::map<std::string, std::string> values;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : LinesOf(text)) {
         const std::size_t equals = line.find('=');
         if (equals != std::string::npos)
             values[line.substr(0, equals)] = line.substr(equals + 1);
@@ -126,15 +134,6 @@ int FirstRowNamePixels(const std::string& file, Sexy::Color colour)
             count += pixel.r == colour.r && pixel.g == colour.g && pixel.b == colour.b;
         }
     return count;
-}
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 } // namespace
@@ -214,7 +213,10 @@ TEST(WholeGameRun, AFirstStartPlayedThroughAWonAndALostLevelToTheHighScoresAndOu
     script.Press(40250, 327, 349); // yes, quit
     script.Shot(40290, shots + "20_after_exit.png");
 
-    std::filesystem::remove(shots + "20_after_exit.png");
+    // Frames of an earlier run must not stand in for frames this one failed to reach.
+    for (const auto& entry : std::filesystem::directory_iterator(QUINDARAVETH_BINARY_DIR))
+        if (entry.path().filename().string().starts_with("whole_game_"))
+            std::filesystem::remove(entry.path());
     const std::string scriptFile = folder.Write("player.txt", script.Text());
     const ProgramRun run = RunProgram(QUINDARAVETH_DATA_DIR, folder / "user",
                                       {"--seed", "7", "--updates", "40300", "--script", scriptFile});
