@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     auto app = std::make_unique<Sexy::GameApp>();
     app->InitApp();
     app->RunMainLoop();
-    const bool failed = app->loadFailed || app->outputWriteFailed;
+    const bool failed = app->RunFailed();
     app.reset();
     return failed ? 1 : 0;
 }

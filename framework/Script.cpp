@@ -135,11 +135,11 @@ bool ParseLine(std::string_view line, ScriptCommand& command, bool& empty, std::
     } else if (name == "text") {
         command.kind = Kind::Text;
         return ParseText(rest, command.argument, why);
-    } else if (name == "shot") {
-        command.kind = Kind::Shot;
+    } else if (name == "shot" || name == "wait") {
+        command.kind = name == "shot" ? Kind::Shot : Kind::Wait;
         command.argument.assign(Trim(rest));
         if (command.argument.empty()) {
-            why = "shot needs a file name";
+            why = std::string(name) + " needs a file name";
             return false;
         }
         return true;

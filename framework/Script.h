@@ -7,9 +7,12 @@
 namespace Sexy {
 
 // One line of an input script: `<update> <command> <args>`. Updates count from 1; the
-// input of update N is delivered at its start, `shot` saves the frame drawn after it.
+// input of update N is delivered at its start, `shot` saves the frame drawn after it. `wait`
+// holds update N before its input: the program writes the marker file and handles its window's
+// events, without passing them on, until another program that acts on the window removes the
+// marker; those events then reach the game in update N.
 struct ScriptCommand {
-    enum class Kind { Move, Down, Up, Click, Key, Text, Shot, Quit };
+    enum class Kind { Move, Down, Up, Click, Key, Text, Shot, Wait, Quit };
 
     int update = 1;
     Kind kind = Kind::Move;
@@ -17,7 +20,7 @@ struct ScriptCommand {
     int y = 0;
     bool rightButton = false;
     int key = 0;
-    // `text`: the UTF-8 string; `shot`: the file name.
+    // `text`: the UTF-8 string; `shot`: the file name; `wait`: the marker file's name.
     std::string argument;
     int line = 0;
 };

@@ -37,6 +37,8 @@ constexpr int kMaxUpdatesPerFrame = 10;
 // After this many unchanged frames in a row the screen is looked at every few updates only.
 constexpr int kStillFramesBeforeSlowing = 3;
 constexpr int kStillDrawInterval = 4;
+// Far longer than whoever a script waits for needs, even on a loaded machine.
+constexpr uint32_t kScriptWaitLimitMs = 60000;
 
 bool HeadlessRequestedByEnvironment()
 {
@@ -263,6 +265,7 @@ void SexyAppBase::RunUpdate()
 {
     ++updatesRun;
     ShowQueuedErrors();
+    HoldForScript(updatesRun);
     backend->PollEvents(pendingEvents);
     QueueScriptInput(updatesRun);
     std::vector<InputEvent> events;
@@ -415,7 +418,44 @@ void SexyAppBase::QueueScriptInput(int update)
             add(InputEvent::Kind::CloseRequest, c, 0);
             break;
         case Kind::Shot:
+        case Kind::Wait:
             break;
+        }
+    }
+}
+
+void SexyAppBase::HoldForScript(int update)
+{
+    const Script* script = GetCommandLineScript();
+    if (script == nullptr)
+        return;
+    const auto& commands = script->GetCommands();
+    for (std::size_t i = nextScriptCommand; i < commands.size() && commands[i].update <= update && !quitRequested;
+         ++i) {
+        const ScriptCommand& c = commands[i];
+        if (c.update < update || c.kind != ScriptCommand::Kind::Wait)
+            continue;
+        if (!WriteFileAtomically(c.argument, "update " + std::to_string(update) + "\n")) {
+            std::cerr << "Cannot write the script's wait marker " << c.argument << ": " << std::strerror(errno) << "\n";
+            scriptFailed = true;
+            ShutDownApp();
+            return;
+        }
+        const MonotonicClock wallClock;
+        const uint32_t start = wallClock.GetTickCount();
+        // The window stays alive for whoever acts on it: its events are taken in, and held
+        // for this update.
+        while (PathExists(c.argument)) {
+            if (wallClock.GetTickCount() - start >= kScriptWaitLimitMs) {
+                std::cerr << "The script waited " << kScriptWaitLimitMs / 1000 << " s at update " << update << " for "
+                          << c.argument << " to be removed; giving up.\n";
+                DeleteFile(c.argument);
+                scriptFailed = true;
+                ShutDownApp();
+                return;
+            }
+            backend->PollEvents(pendingEvents);
+            SleepMs(2);
         }
     }
 }

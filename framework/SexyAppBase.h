@@ -191,6 +191,10 @@ public:
     std::atomic<bool> loadFailed{false};
     // A picture the command line asked for (--screenshot, a script's shot) could not be written.
     bool outputWriteFailed = false;
+    // A script's wait could not be held (its marker unwritable) or was never released.
+    bool scriptFailed = false;
+    // What makes the program's exit code 1.
+    bool RunFailed() const { return loadFailed || outputWriteFailed || scriptFailed; }
     std::atomic<int> totalResourceCount{0};
     std::atomic<int> loadedResourceCount{0};
 
@@ -222,6 +226,8 @@ private:
     bool PresentFrame();
     void FinishMainLoop();
     void QueueScriptInput(int update);
+    // The script's waits for this update, each until its marker is gone.
+    void HoldForScript(int update);
     void SaveScriptShots(int update);
     void Dispatch(const InputEvent& event);
     void ShowQueuedErrors();

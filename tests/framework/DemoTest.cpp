@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace Sexy {
 namespace {
@@ -87,6 +91,43 @@ TEST(DemoTest, ScriptInputReachesTheWidgetsAndItsQuitEndsTheRun)
     ASSERT_NE(lastFrame, nullptr);
     const Color ball = lastFrame->GetPixel(722, 412);
     EXPECT_GT(ball.r, ball.g + 50) << "the drifting ball is where update 6 leaves it, not update 1000";
+}
+
+TEST(DemoTest, AScriptWaitHoldsItsUpdateUntilTheMarkerIsRemoved)
+{
+    TempFolder folder;
+    const std::string marker = folder / "held";
+    const std::string script = folder.Write("input.txt", "2 shot " + (folder / "two.png") + "\n3 wait " + marker +
+                                                             "\n3 shot " + (folder / "three.png") + "\n4 quit\n");
+    std::atomic<int> exitCode{-2};
+    std::thread run([&] { exitCode = RunDemo(folder, "--updates 1000 --script " + script); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(marker) && exitCode == -2 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool marked = std::filesystem::exists(marker);
+    // Held, however long the other side takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int whileHeld = exitCode;
+    const bool twoDrawn = std::filesystem::exists(folder / "two.png");
+    const bool threeDrawn = std::filesystem::exists(folder / "three.png");
+    std::filesystem::remove(marker);
+    run.join();
+    ASSERT_TRUE(marked) << TempFolder::Read(folder / "out.txt");
+    EXPECT_EQ(whileHeld, -2) << "the run went on past its wait";
+    EXPECT_TRUE(twoDrawn);
+    EXPECT_FALSE(threeDrawn) << "update 3 ran before the marker was removed";
+    EXPECT_EQ(exitCode, 0) << TempFolder::Read(folder / "out.txt");
+    EXPECT_TRUE(std::filesystem::exists(folder / "three.png"));
+}
+
+TEST(DemoTest, AScriptWaitWhoseMarkerCannotBeWrittenEndsTheRunAsFailed)
+{
+    TempFolder folder;
+    const std::string blocker = folder.Write("plain.txt", "a file, not a folder");
+    const std::string script = folder.Write("input.txt", "3 wait " + blocker + "/held\n900 quit\n");
+    EXPECT_EQ(RunDemo(folder, "--updates 1000 --script " + script), 1);
+    const std::string out = TempFolder::Read(folder / "out.txt");
+    EXPECT_NE(out.find("Cannot write the script's wait marker " + blocker + "/held"), std::string::npos) << out;
 }
 
 } // namespace

@@ -27,11 +27,12 @@ TEST(ScriptTest, ParsesEveryCommandInUpdateOrder)
                              "4 text Hello world\n"
                              "4 text \"a # b \\\" c\"\n"
                              "6 shot out/frame 1.png\n"
+                             "6 wait /tmp/held here\n"
                              "7 quit\r\n",
                              error))
         << error;
     const auto& c = script.GetCommands();
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].kind, Kind::Move);
     EXPECT_EQ(c[0].update, 2);
     EXPECT_EQ(c[0].x, 10);
@@ -48,7 +49,9 @@ TEST(ScriptTest, ParsesEveryCommandInUpdateOrder)
     EXPECT_TRUE(c[7].rightButton);
     EXPECT_EQ(c[7].update, 5);
     EXPECT_EQ(c[8].argument, "out/frame 1.png");
-    EXPECT_EQ(c[9].kind, Kind::Quit);
+    EXPECT_EQ(c[9].kind, Kind::Wait);
+    EXPECT_EQ(c[9].argument, "/tmp/held here");
+    EXPECT_EQ(c[10].kind, Kind::Quit);
 }
 
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber)
@@ -75,6 +78,7 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber)
         {"1 text \"open", "line 1: missing closing quote"},
         {"1 text \"a\" b", "line 1: unexpected text after the closing quote"},
         {"1 shot   # no name", "line 1: shot needs a file name"},
+        {"1 wait", "line 1: wait needs a file name"},
         {"1 quit now", "line 1: unexpected \"now\" at the end"},
         {"1 Quit", "line 1: unknown command \"Quit\""},
     };

@@ -7,5 +7,5 @@ int main(int argc, char** argv)
     Sexy::Demo::DemoApp app;
     app.InitApp();
     app.RunMainLoop();
-    return 0;
+    return app.RunFailed() ? 1 : 0;
 }
