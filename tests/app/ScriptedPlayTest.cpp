@@ -1,3 +1,4 @@
+#include "PlayerScript.h"
 #include "ProgramRun.h"
 
 #include "framework/ImageLib.h"
@@ -14,16 +15,12 @@ TEST(ScriptedPlay, AClickPressesWhereItPointsNotWhereTheMouseLastMoved)
     SKIP_UNLESS_MEDIA_COMPLETE();
     ScratchFolder folder;
     const std::string shot = folder / "story.png";
-    std::string lines = "610 key Enter\n";
-    for (int update = 700; update < 712; ++update)
-        lines += std::to_string(update) + " key Backspace\n";
-    lines += "715 text Mira\n"
-             "720 key Enter\n"
-             "1000 move 10 590\n"
-             "1010 click 600 100\n" // Play
-             "1500 shot " +
-             shot + "\n";
-    const std::string script = folder.Write("play.txt", lines);
+    PlayerScript player;
+    EnterFirstName(player, "Mira");
+    player.At(1000, "move 10 590");
+    player.At(1010, "click 600 100"); // Play
+    player.Shot(1500, shot);
+    const std::string script = folder.Write("play.txt", player.Text());
     const ProgramRun run =
         RunProgram(QUINDARAVETH_DATA_DIR, folder / "user", {"--updates", "1501", "--script", script});
     ASSERT_EQ(run.exitCode, 0) << run.Describe();

@@ -1,3 +1,4 @@
+#include "PlayerScript.h"
 #include "ProgramRun.h"
 
 #include "app/ProfileFiles.h"
@@ -17,50 +18,7 @@
 
 namespace {
 
-// A player's script, written in update order by the steps of the run.
-class PlayerScript {
-public:
-    void At(int update, const std::string& command) { lines.emplace_back(update, command); }
-
-    // The pointer comes to rest over a button before it is pressed, as a hand brings it there.
-    void Press(int update, int x, int y)
-    {
-        At(update - 4, Point("move", x, y));
-        At(update, Point("click", x, y));
-    }
-
-    // The battlefield reads a press and its release in updates of their own.
-    void PressOnBoard(int update, int x, int y)
-    {
-        At(update - 4, Point("move", x, y));
-        At(update - 2, Point("down", x, y));
-        At(update, Point("up", x, y));
-    }
-
-    void Shot(int update, const std::string& file) { At(update, "shot " + file); }
-
-    std::string Text() const
-    {
-        std::vector<std::pair<int, std::string>> sorted = lines;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::string text;
-        for (const auto& [update, command] : sorted)
-            text += std::to_string(update) + " " + command + "\n";
-        return text;
-    }
-
-private:
-    static std::string Point(const char* command, int x, int y)
-    {
-        return std::string(command) + " " + std::to_string(x) + " " + std::to_string(y);
-    }
-
-    std::vector<std::pair<int, std::string>> lines;
-};
-
-// The story's next button, the build bar's stone tower and the tower panel's upgrade button.
-constexpr int kNextX = 750;
-constexpr int kNextY = 550;
+// The build bar's stone tower and the tower panel's upgrade button.
 constexpr int kStoneTowerX = 99;
 constexpr int kStoneTowerY = 573;
 constexpr int kUpgradeX = 32;
@@ -110,17 +68,6 @@ std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
-std::map<std::string, std::string> SettingsOf(const std::string& text)
-{
-    std::map<std::string, std::string> values;
-    for (const std::string& line : LinesOf(text)) {
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
-}
-
 // Pixels of one colour in the name column of the high-score table's first row.
 int FirstRowNamePixels(const std::string& file, Sexy::Color colour)
 {
@@ -150,32 +97,12 @@ TEST(WholeGameRun, AFirstStartPlayedThroughAWonAndALostLevelToTheHighScoresAndOu
     const std::string shots = std::string(QUINDARAVETH_BINARY_DIR) + "/whole_game_";
     PlayerScript script;
 
-    script.At(610, "key Enter"); // past the title screen
-    for (int update = 700; update < 712; ++update)
-        script.At(update, "key Backspace");
-    script.At(715, "text Mira");
-    script.Shot(716, shots + "01_name_entry.png");
-    script.At(720, "key Enter");
+    EnterFirstName(script, "Mira", shots);
     script.Shot(800, shots + "02_main_menu.png");
-
-    script.Press(1010, 600, 100); // Play
-    script.Shot(1300, shots + "03_story_text.png");
-    script.Shot(1850, shots + "04_story_picture.png");
-    script.Press(1905, kNextX, kNextY);
-    script.Press(2605, kNextX, kNextY);
-    script.Shot(3380, shots + "05_tutorial_welcome.png");
-    script.At(3400, "key Space");
-    script.At(3420, "key Escape");
-    script.Shot(3440, shots + "06_skip_tutorial.png");
-    script.Press(3460, 327, 349); // yes, skip it
-    script.Shot(3700, shots + "07_how_to_play.png");
-    script.Press(3800, kNextX, kNextY);
-    script.At(3900, "key Shift"); // ends the level's title
-    script.Press(4050, 184, 433); // the first help tip's show-help box: no more tips
-    script.Press(4070, 516, 440); // and its Continue
+    const int levelRuns = PlayIntoFirstLevel(script, 1010, shots);
 
     script.Shot(12000, shots + "08_first_level.png");
-    PlayFirstLevel(script, 4100, 20800);
+    PlayFirstLevel(script, levelRuns, 20800);
     script.Shot(20900, shots + "09_level_end.png");
     script.Press(21000, 405, 464); // continue
     script.Shot(21400, shots + "10_between_levels.png");
@@ -194,7 +121,7 @@ TEST(WholeGameRun, AFirstStartPlayedThroughAWonAndALostLevelToTheHighScoresAndOu
     script.Press(23300, 600, 100); // Play
     script.Shot(23400, shots + "14_start_game.png");
     script.Press(23500, 309, 414); // continue the saved game
-    script.Press(23900, kNextX, kNextY);
+    script.Press(23900, kStoryNextX, kStoryNextY);
     // The second level, played without a tower until the village falls.
     for (int key = 24000; key < 39000; key += 100)
         script.At(key, "key Shift");
