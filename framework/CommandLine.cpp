@@ -157,9 +157,9 @@ std::string CommandLineUsage(const std::string& program)
            "                       counted from 1: move x y, down/up/click x y [left|right]\n"
            "                       (the pointer moves to x y first), key NAME (Enter, Esc,\n"
            "                       Space, Left, A, F1, ...), text STRING (quoted to keep a #),\n"
-           "                       shot FILE, wait FILE (before the update's input, write FILE\n"
-           "                       and hold, window events kept, until another program removes\n"
-           "                       it; 60 s at most), quit; # starts a comment\n"
+           "                       shot FILE, wait FILE (before the update's input, show the\n"
+           "                       frame, write FILE and hold, window events kept, until another\n"
+           "                       program removes it; 60 s at most), quit; # starts a comment\n"
            "  --screenshot FILE    save the last frame as PNG at exit\n"
            "  --help               show this text\n"
            "  --version            show the version\n";

@@ -435,6 +435,9 @@ void SexyAppBase::HoldForScript(int update)
         const ScriptCommand& c = commands[i];
         if (c.update < update || c.kind != ScriptCommand::Kind::Wait)
             continue;
+        // Whoever acts on the window sees the game as it stands.
+        DrawFrame();
+        PresentFrame();
         if (!WriteFileAtomically(c.argument, "update " + std::to_string(update) + "\n")) {
             std::cerr << "Cannot write the script's wait marker " << c.argument << ": " << std::strerror(errno) << "\n";
             scriptFailed = true;

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   clang libclang-rt-dev
+  libx11-dev xvfb
 )
 
 missing=()

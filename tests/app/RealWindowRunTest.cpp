@@ -1,0 +1,308 @@
+#include "PlayerScript.h"
+#include "ProgramRun.h"
+#include "VirtualDisplay.h"
+#include "X11Desktop.h"
+
+#include "framework/ImageLib.h"
+#include "framework/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Sexy::Color;
+using Sexy::MemoryImage;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kGameWidth = 800;
+constexpr int kGameHeight = 600;
+
+// The options dialog's full-screen check box and its accept button; Options on the main menu.
+constexpr int kOptionsX = 650;
+constexpr int kOptionsY = 165;
+constexpr int kFullScreenBoxX = 485;
+constexpr int kFullScreenBoxY = 276;
+constexpr int kAcceptX = 400;
+constexpr int kAcceptY = 474;
+
+// The program's environment for a window on `display`: the test run's own, without what would
+// keep it headless or send it elsewhere.
+class WindowedEnvironment {
+public:
+    explicit WindowedEnvironment(const std::string& display)
+    {
+        std::string leakOptions;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view variable(*entry);
+            const std::string_view name = variable.substr(0, variable.find('='));
+            if (name == "LSAN_OPTIONS")
+                leakOptions = std::string(variable.substr(name.size() + 1)) + ":";
+            else if (name != "SEXY_HEADLESS" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
+                     !name.starts_with("SDL_"))
+                strings.emplace_back(variable);
+        }
+        strings.push_back("DISPLAY=" + display);
+        strings.push_back("SDL_VIDEODRIVER=x11");
+        // Xvfb has no graphics card: SDL's OpenGL renderer would run Mesa's software driver,
+        // which starts a compiler and a thread per core in every test run side by side, and is
+        // unloaded before LeakSanitizer looks, so that its leaks cannot even be named. SDL's own
+        // software renderer puts the same letterboxed picture into the window.
+        strings.push_back("SDL_RENDER_DRIVER=software");
+        strings.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+        // No sound device, on any machine: the game must go on silently.
+        strings.push_back("SDL_AUDIODRIVER=none");
+        strings.push_back("LSAN_OPTIONS=" + leakOptions + "suppressions=" + QUINDARAVETH_SOURCE_DIR +
+                          "/tests/app/RealWindow.supp:print_suppressions=0");
+        for (std::string& s : strings)
+            pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+    }
+
+    char** Get() { return pointers.data(); }
+
+private:
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+};
+
+// One handshake with the running program: its script holds update `update` at the marker
+// `name` while the test does `act`.
+struct Step {
+    int update;
+    std::string name;
+    std::function<void()> act;
+};
+
+// Mean difference per channel between the window's picture and the game's frame, the frame
+// scaled to fit the window, centred; and how many pixels around the picture are not black.
+struct Letterbox {
+    double meanDifference = 0.0;
+    int litOutside = 0;
+};
+
+Letterbox CompareLetterboxed(const MemoryImage& window, const MemoryImage& frame)
+{
+    const double scale = std::min(static_cast<double>(window.GetWidth()) / kGameWidth,
+                                  static_cast<double>(window.GetHeight()) / kGameHeight);
+    const double left = (window.GetWidth() - kGameWidth * scale) / 2;
+    const double top = (window.GetHeight() - kGameHeight * scale) / 2;
+    Letterbox result;
+    long long difference = 0;
+    long long samples = 0;
+    for (int y = 0; y < window.GetHeight(); ++y) {
+        for (int x = 0; x < window.GetWidth(); ++x) {
+            const Color seen = window.GetPixel(x, y);
+            const double sourceX = (x + 0.5 - left) / scale;
+            const double sourceY = (y + 0.5 - top) / scale;
+            // Two pixels of slack for the rounding of the picture's place.
+            const double margin = 2 / scale;
+            if (sourceX < -margin || sourceX >= kGameWidth + margin || sourceY < -margin ||
+                sourceY >= kGameHeight + margin) {
+                result.litOutside += seen.r + seen.g + seen.b > 0 ? 1 : 0;
+            } else if (sourceX >= margin && sourceX < kGameWidth - margin && sourceY >= margin &&
+                       sourceY < kGameHeight - margin) {
+                const Color drawn = frame.GetPixel(static_cast<int>(sourceX), static_cast<int>(sourceY));
+                difference += std::abs(seen.r - drawn.r) + std::abs(seen.g - drawn.g) + std::abs(seen.b - drawn.b);
+                samples += 3;
+            }
+        }
+    }
+    result.meanDifference = samples > 0 ? static_cast<double>(difference) / samples : 255.0;
+    return result;
+}
+
+bool SameFrames(const MemoryImage& a, const MemoryImage& b)
+{
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                return false;
+    return true;
+}
+
+// The level's pause: the screen dimmed and "Pause" in red in its middle.
+bool ShowsPause(const MemoryImage& frame)
+{
+    int red = 0;
+    for (int y = kGameHeight / 2; y < kGameHeight / 2 + 40; ++y) {
+        for (int x = kGameWidth / 2 - 60; x < kGameWidth / 2 + 60; ++x) {
+            const Color c = frame.GetPixel(x, y);
+            red += c.r > 200 && c.g < 60 && c.b < 60 ? 1 : 0;
+        }
+    }
+    return red > 50;
+}
+
+} // namespace
+
+// The game in a real X window through SDL, driven by its script and by what a user and a
+// window manager do to the window: full screen on and off through the options, the window
+// resized with the picture letterboxed, a level paused while the window lacks the focus and
+// running again with it, and the close button ending the program in order.
+TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
+{
+    SKIP_UNLESS_MEDIA_COMPLETE();
+    ScratchFolder folder;
+    const VirtualDisplay screen(std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                                folder / "xvfb.log");
+    if (!screen.IsRunning())
+        GTEST_SKIP() << "no X display for the window: " << screen.GetProblem();
+    X11Desktop desktop(screen.GetName());
+    ASSERT_TRUE(desktop.IsConnected()) << screen.GetName();
+
+    const std::string shots = std::string(QUINDARAVETH_BINARY_DIR) + "/real_window_";
+    const std::string markers = folder / "markers/";
+    const std::string user = folder / "user";
+    X11Desktop::WindowId window = 0;
+    std::unique_ptr<RunningProgram> program;
+    const auto frame = [&](int update) { return Sexy::ImageLib::LoadImage(shots + std::to_string(update) + ".png"); };
+    const auto grab = [&](const std::string& name) {
+        std::unique_ptr<MemoryImage> picture = desktop.Grab(window);
+        if (picture != nullptr)
+            Sexy::ImageLib::WritePNG(*picture, shots + name + ".png");
+        return picture;
+    };
+    // SDL passes a focus change on a fifth of a second after it came.
+    const auto letFocusSettle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); };
+    // Until the window manager has done what was asked of it.
+    const auto waitForGeometry = [&](const X11Desktop::Geometry& wanted) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        X11Desktop::Geometry now = desktop.GetGeometry(window);
+        while (!(now == wanted) && Clock::now() < giveUp) {
+            desktop.ServeWindowManager();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            now = desktop.GetGeometry(window);
+        }
+        return now;
+    };
+    const auto expectLetterboxed = [&](const std::string& name, int update, double worstMean) {
+        const auto picture = grab(name);
+        const auto drawn = frame(update - 1);
+        ASSERT_NE(picture, nullptr) << name;
+        ASSERT_NE(drawn, nullptr) << name;
+        const Letterbox seen = CompareLetterboxed(*picture, *drawn);
+        EXPECT_EQ(seen.litOutside, 0) << name << ": the bars around the picture are black";
+        EXPECT_LT(seen.meanDifference, worstMean) << name << ": the window shows the game's frame, scaled to fit";
+    };
+
+    X11Desktop::Geometry windowed;
+    std::vector<Step> steps = {
+        {400, "found",
+         [&] {
+             const auto giveUp = Clock::now() + std::chrono::seconds(20);
+             while ((window = desktop.FindWindowOf(program->Pid())) == 0 && Clock::now() < giveUp)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             ASSERT_NE(window, 0u) << "no window with the program's _NET_WM_PID";
+             windowed = desktop.GetGeometry(window);
+             EXPECT_EQ(windowed.width, kGameWidth);
+             EXPECT_EQ(windowed.height, kGameHeight);
+             EXPECT_TRUE(windowed.viewable);
+             // The window manager hands a new window the focus.
+             desktop.Focus(window);
+         }},
+        {401, "focused", letFocusSettle},
+        {1400, "full_screen",
+         [&] {
+             const X11Desktop::Geometry now = waitForGeometry({0, 0, kScreenWidth, kScreenHeight, true});
+             EXPECT_EQ(now.width, kScreenWidth) << "full screen covers the screen";
+             EXPECT_EQ(now.height, kScreenHeight);
+             EXPECT_EQ(SettingsOf(ReadWholeFile(user + "/settings.conf"))["ScreenMode"], "1");
+         }},
+        {1440, "full_screen_grab", [&] { expectLetterboxed("full_screen", 1440, 6); }},
+        {1900, "windowed_again",
+         [&] {
+             const X11Desktop::Geometry now = waitForGeometry(windowed);
+             EXPECT_EQ(now, windowed) << "back at its windowed place and size";
+             EXPECT_EQ(SettingsOf(ReadWholeFile(user + "/settings.conf"))["ScreenMode"], "0");
+         }},
+        {1940, "windowed_grab", [&] { expectLetterboxed("windowed", 1940, 1); }},
+        {2000, "resize_wide", [&] { desktop.Resize(window, 900, 450); }},
+        {2040, "wide_grab", [&] { expectLetterboxed("wide", 2040, 6); }},
+        {2100, "resize_tall", [&] { desktop.Resize(window, 600, 680); }},
+        {2140, "tall_grab", [&] { expectLetterboxed("tall", 2140, 6); }},
+        {2200, "resize_back", [&] { desktop.Resize(window, kGameWidth, kGameHeight); }},
+        {5800, "focus_away", [&] { desktop.FocusElsewhere(); }},
+        {5801, "focus_away_settled", letFocusSettle},
+        {6100, "focus_back", [&] { desktop.Focus(window); }},
+        {6101, "focus_back_settled", letFocusSettle},
+        {6400, "close", [&] { desktop.PressCloseButton(window); }},
+    };
+
+    PlayerScript script;
+    EnterFirstName(script, "Mira");
+    script.Press(1000, kOptionsX, kOptionsY);
+    script.Press(1200, kFullScreenBoxX, kFullScreenBoxY);
+    script.Shot(1250, shots + "options.png");
+    script.Press(1300, kAcceptX, kAcceptY);
+    script.Press(1500, kOptionsX, kOptionsY);
+    script.Press(1700, kFullScreenBoxX, kFullScreenBoxY);
+    script.Press(1800, kAcceptX, kAcceptY);
+    const int levelRuns = PlayIntoFirstLevel(script, 2300);
+    ASSERT_LT(levelRuns, 5600);
+    for (const int update : {1439, 1939, 2039, 2139, 5600, 5700, 5900, 6000, 6200, 6300, 6500})
+        script.Shot(update, shots + std::to_string(update) + ".png");
+    for (const Step& step : steps)
+        script.At(step.update, "wait " + markers + step.name);
+    std::filesystem::remove(shots + "6500.png");
+
+    const std::string scriptFile = folder.Write("player.txt", script.Text());
+    WindowedEnvironment environment(screen.GetName());
+    const std::string errorFile = folder / "stderr.txt";
+    program = std::make_unique<RunningProgram>(
+        std::vector<std::string>{ProgramPath(), "--fixed-clock", "--seed", "7", "--data", QUINDARAVETH_DATA_DIR,
+                                 "--user-dir", user, "--updates", "7000", "--script", scriptFile},
+        errorFile, environment.Get());
+    ASSERT_TRUE(program->Started());
+
+    for (const Step& step : steps) {
+        const std::string marker = markers + step.name;
+        const auto giveUp = Clock::now() + std::chrono::seconds(300);
+        while (!std::filesystem::exists(marker) && !program->HasEnded() && Clock::now() < giveUp) {
+            desktop.ServeWindowManager();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(std::filesystem::exists(marker)) << "the program never reached update " << step.update << "\n"
+                                                     << CollectRun(*program, errorFile, user).Describe();
+        step.act();
+        std::filesystem::remove(marker);
+        if (HasFatalFailure())
+            return;
+    }
+    const auto giveUp = Clock::now() + std::chrono::seconds(120);
+    while (!program->HasEnded() && Clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(program->HasEnded()) << "the close button did not end the program";
+    const ProgramRun run = CollectRun(*program, errorFile, user);
+    ASSERT_FALSE(run.crashed) << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
+    EXPECT_FALSE(std::filesystem::exists(shots + "6500.png")) << "the program ran on after the close button";
+    EXPECT_EQ(SettingsOf(run.settings)["ScreenMode"], "0") << run.settings;
+    EXPECT_NE(run.errors.find("mixing without a device"), std::string::npos) << run.Describe();
+    // Closed during the level, which is saved on the way out.
+    EXPECT_FALSE(ReadWholeFile(user + "/save/save1.sav").empty()) << run.Describe();
+
+    const auto running = frame(5600);
+    const auto runningLater = frame(5700);
+    const auto paused = frame(5900);
+    const auto pausedLater = frame(6000);
+    const auto resumed = frame(6200);
+    const auto resumedLater = frame(6300);
+    for (const auto* image : {&running, &runningLater, &paused, &pausedLater, &resumed, &resumedLater})
+        ASSERT_NE(*image, nullptr);
+    EXPECT_FALSE(ShowsPause(*running));
+    EXPECT_FALSE(SameFrames(*running, *runningLater)) << "the level runs";
+    EXPECT_TRUE(ShowsPause(*paused)) << "without the focus the level pauses";
+    EXPECT_TRUE(SameFrames(*paused, *pausedLater)) << "and stands still";
+    EXPECT_FALSE(ShowsPause(*resumed)) << "with the focus back it runs again";
+    EXPECT_FALSE(SameFrames(*resumed, *resumedLater));
+}
