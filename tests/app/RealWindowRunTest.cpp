@@ -147,7 +147,8 @@ bool ShowsPause(const MemoryImage& frame)
 // The game in a real X window through SDL, driven by its script and by what a user and a
 // window manager do to the window: full screen on and off through the options, the window
 // resized with the picture letterboxed, a level paused while the window lacks the focus and
-// running again with it, and the close button ending the program in order.
+// running again with it (but staying paused when the player had paused it), and the close
+// button saving the level and ending the program in order.
 TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
 {
     SKIP_UNLESS_MEDIA_COMPLETE();
@@ -234,7 +235,11 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
         {5801, "focus_away_settled", letFocusSettle},
         {6100, "focus_back", [&] { desktop.Focus(window); }},
         {6101, "focus_back_settled", letFocusSettle},
-        {6400, "close", [&] { desktop.PressCloseButton(window); }},
+        {6400, "focus_away_while_paused", [&] { desktop.FocusElsewhere(); }},
+        {6401, "focus_away_while_paused_settled", letFocusSettle},
+        {6500, "focus_back_while_paused", [&] { desktop.Focus(window); }},
+        {6501, "focus_back_while_paused_settled", letFocusSettle},
+        {6700, "close", [&] { desktop.PressCloseButton(window); }},
     };
 
     PlayerScript script;
@@ -248,18 +253,19 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     script.Press(1800, kAcceptX, kAcceptY);
     const int levelRuns = PlayIntoFirstLevel(script, 2300);
     ASSERT_LT(levelRuns, 5600);
-    for (const int update : {1439, 1939, 2039, 2139, 5600, 5700, 5900, 6000, 6200, 6300, 6500})
+    script.At(6350, "key P"); // the player pauses the level
+    for (const int update : {1439, 1939, 2039, 2139, 5600, 5700, 5900, 6000, 6200, 6300, 6600, 6800})
         script.Shot(update, shots + std::to_string(update) + ".png");
     for (const Step& step : steps)
         script.At(step.update, "wait " + markers + step.name);
-    std::filesystem::remove(shots + "6500.png");
+    std::filesystem::remove(shots + "6800.png");
 
     const std::string scriptFile = folder.Write("player.txt", script.Text());
     WindowedEnvironment environment(screen.GetName());
     const std::string errorFile = folder / "stderr.txt";
     program = std::make_unique<RunningProgram>(
         std::vector<std::string>{ProgramPath(), "--fixed-clock", "--seed", "7", "--data", QUINDARAVETH_DATA_DIR,
-                                 "--user-dir", user, "--updates", "7000", "--script", scriptFile},
+                                 "--user-dir", user, "--updates", "7300", "--script", scriptFile},
         errorFile, environment.Get());
     ASSERT_TRUE(program->Started());
 
@@ -285,8 +291,10 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     ASSERT_FALSE(run.crashed) << run.Describe();
     EXPECT_EQ(run.exitCode, 0) << run.Describe();
     EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
-    EXPECT_FALSE(std::filesystem::exists(shots + "6500.png")) << "the program ran on after the close button";
-    EXPECT_EQ(SettingsOf(run.settings)["ScreenMode"], "0") << run.settings;
+    EXPECT_FALSE(std::filesystem::exists(shots + "6800.png")) << "the program ran on after the close button";
+    std::map<std::string, std::string> settings = SettingsOf(run.settings);
+    EXPECT_EQ(settings["ScreenMode"], "0") << run.settings;
+    EXPECT_EQ(settings["InProgress"], "0") << "written on the way out: " << run.settings;
     EXPECT_NE(run.errors.find("mixing without a device"), std::string::npos) << run.Describe();
     // Closed during the level, which is saved on the way out.
     EXPECT_FALSE(ReadWholeFile(user + "/save/save1.sav").empty()) << run.Describe();
@@ -297,7 +305,9 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     const auto pausedLater = frame(6000);
     const auto resumed = frame(6200);
     const auto resumedLater = frame(6300);
-    for (const auto* image : {&running, &runningLater, &paused, &pausedLater, &resumed, &resumedLater})
+    const auto pausedByThePlayer = frame(6600);
+    for (const auto* image :
+         {&running, &runningLater, &paused, &pausedLater, &resumed, &resumedLater, &pausedByThePlayer})
         ASSERT_NE(*image, nullptr);
     EXPECT_FALSE(ShowsPause(*running));
     EXPECT_FALSE(SameFrames(*running, *runningLater)) << "the level runs";
@@ -305,4 +315,5 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     EXPECT_TRUE(SameFrames(*paused, *pausedLater)) << "and stands still";
     EXPECT_FALSE(ShowsPause(*resumed)) << "with the focus back it runs again";
     EXPECT_FALSE(SameFrames(*resumed, *resumedLater));
+    EXPECT_TRUE(ShowsPause(*pausedByThePlayer)) << "a level the player paused stays paused when the focus comes back";
 }
