@@ -120,6 +120,31 @@ Letterbox CompareLetterboxed(const MemoryImage& window, const MemoryImage& frame
     return result;
 }
 
+// A rectangle of a frame.
+struct Area {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The options dialog's heading.
+constexpr Area kOptionsHeading = {300, 90, 200, 45};
+
+// Mean difference per channel between two frames there.
+double MeanDifference(const MemoryImage& a, const MemoryImage& b, const Area& area)
+{
+    long long difference = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Color p = a.GetPixel(x, y);
+            const Color q = b.GetPixel(x, y);
+            difference += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    }
+    return static_cast<double>(difference) / (3.0 * area.width * area.height);
+}
+
 bool SameFrames(const MemoryImage& a, const MemoryImage& b)
 {
     for (int y = 0; y < a.GetHeight(); ++y)
@@ -146,7 +171,8 @@ bool ShowsPause(const MemoryImage& frame)
 
 // The game in a real X window through SDL, driven by its script and by what a user and a
 // window manager do to the window: full screen on and off through the options, the window
-// resized with the picture letterboxed, a level paused while the window lacks the focus and
+// resized with the picture letterboxed and a click in it landing where the picture shows the
+// button, a level paused while the window lacks the focus and
 // running again with it (but staying paused when the player had paused it), and the close
 // button saving the level and ending the program in order.
 TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
@@ -228,6 +254,16 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
         {1940, "windowed_grab", [&] { expectLetterboxed("windowed", 1940, 1); }},
         {2000, "resize_wide", [&] { desktop.Resize(window, 900, 450); }},
         {2040, "wide_grab", [&] { expectLetterboxed("wide", 2040, 6); }},
+        // Options pressed where the letterboxed window shows it.
+        {2050, "point_at_options",
+         [&] {
+             const X11Desktop::Geometry now = desktop.GetGeometry(window);
+             const double scale = std::min(now.width / double(kGameWidth), now.height / double(kGameHeight));
+             desktop.MovePointer(window, static_cast<int>((now.width - kGameWidth * scale) / 2 + kOptionsX * scale),
+                                 static_cast<int>((now.height - kGameHeight * scale) / 2 + kOptionsY * scale));
+         }},
+        {2056, "click_options", [&] { desktop.ClickPointer(window); }},
+        {2097, "pointer_away", [&] { desktop.MovePointerAway(); }},
         {2100, "resize_tall", [&] { desktop.Resize(window, 600, 680); }},
         {2140, "tall_grab", [&] { expectLetterboxed("tall", 2140, 6); }},
         {2200, "resize_back", [&] { desktop.Resize(window, kGameWidth, kGameHeight); }},
@@ -251,10 +287,11 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     script.Press(1500, kOptionsX, kOptionsY);
     script.Press(1700, kFullScreenBoxX, kFullScreenBoxY);
     script.Press(1800, kAcceptX, kAcceptY);
+    script.At(2095, "key Escape"); // closes the options opened through the window
     const int levelRuns = PlayIntoFirstLevel(script, 2300);
     ASSERT_LT(levelRuns, 5600);
     script.At(6350, "key P"); // the player pauses the level
-    for (const int update : {1439, 1939, 2039, 2139, 5600, 5700, 5900, 6000, 6200, 6300, 6600, 6800})
+    for (const int update : {1439, 1939, 2039, 2090, 2139, 5600, 5700, 5900, 6000, 6200, 6300, 6600, 6800})
         script.Shot(update, shots + std::to_string(update) + ".png");
     for (const Step& step : steps)
         script.At(step.update, "wait " + markers + step.name);
@@ -298,6 +335,13 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     EXPECT_NE(run.errors.find("mixing without a device"), std::string::npos) << run.Describe();
     // Closed during the level, which is saved on the way out.
     EXPECT_FALSE(ReadWholeFile(user + "/save/save1.sav").empty()) << run.Describe();
+
+    const auto options = Sexy::ImageLib::LoadImage(shots + "options.png");
+    const auto optionsThroughTheWindow = frame(2090);
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(optionsThroughTheWindow, nullptr);
+    EXPECT_LT(MeanDifference(*options, *optionsThroughTheWindow, kOptionsHeading), 3)
+        << "a click in the letterboxed window lands where the picture shows the button";
 
     const auto running = frame(5600);
     const auto runningLater = frame(5700);

@@ -171,6 +171,48 @@ void X11Desktop::Focus(WindowId window)
 
 void X11Desktop::FocusElsewhere() { Focus(connection->elsewhere); }
 
+void X11Desktop::MovePointer(WindowId window, int x, int y)
+{
+    XWarpPointer(connection->display, None, window, 0, 0, 0, 0, x, y);
+    XSync(connection->display, False);
+}
+
+void X11Desktop::MovePointerAway()
+{
+    XWarpPointer(connection->display, None, connection->root, 0, 0, 0, 0, GetScreenWidth() - 1, GetScreenHeight() - 1);
+    XSync(connection->display, False);
+}
+
+void X11Desktop::ClickPointer(WindowId window)
+{
+    Display* const display = connection->display;
+    Window rootReturn = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int state = 0;
+    XQueryPointer(display, window, &rootReturn, &child, &rootX, &rootY, &x, &y, &state);
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        XEvent event = {};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = connection->root;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.x_root = rootX;
+        event.xbutton.y_root = rootY;
+        event.xbutton.state = type == ButtonPress ? state : state | Button1Mask;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XSync(display, False);
+}
+
 void X11Desktop::PressCloseButton(WindowId window)
 {
     const Connection& c = *connection;

@@ -46,6 +46,13 @@ public:
     void Focus(WindowId window);
     // Into a small window of the desktop's own in the screen's top right corner.
     void FocusElsewhere();
+    // The pointer to a place in the window, or off every window of the program, to the
+    // screen's bottom right corner.
+    void MovePointer(WindowId window, int x, int y);
+    void MovePointerAway();
+    // A left click where the pointer is. Without the XTEST extension's library the press and
+    // the release are sent to the window as the server would deliver them.
+    void ClickPointer(WindowId window);
     // The title bar's close button: the window manager sends WM_DELETE_WINDOW.
     void PressCloseButton(WindowId window);
     // The window's pixels as the screen shows them; null when the window is gone.
