@@ -49,6 +49,16 @@ private:
 // The story's next button.
 constexpr int kStoryNextX = 750;
 constexpr int kStoryNextY = 550;
+// The main menu's Options, and the options dialog's full-screen and tooltip check boxes and
+// its accept button.
+constexpr int kOptionsX = 650;
+constexpr int kOptionsY = 165;
+constexpr int kFullScreenBoxX = 485;
+constexpr int kFullScreenBoxY = 276;
+constexpr int kTooltipsBoxX = 485;
+constexpr int kTooltipsBoxY = 334;
+constexpr int kAcceptX = 400;
+constexpr int kAcceptY = 474;
 
 // Past the title screen and a first start's name entry: the main menu shows from update 800.
 // With `shots`, the name entry's frame goes to `shots` + "01_name_entry.png".

@@ -26,14 +26,6 @@ constexpr int kScreenHeight = 768;
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
 
-// The options dialog's full-screen check box and its accept button; Options on the main menu.
-constexpr int kOptionsX = 650;
-constexpr int kOptionsY = 165;
-constexpr int kFullScreenBoxX = 485;
-constexpr int kFullScreenBoxY = 276;
-constexpr int kAcceptX = 400;
-constexpr int kAcceptY = 474;
-
 // The program's environment for a window on `display`: the test run's own, without what would
 // keep it headless or send it elsewhere.
 class WindowedEnvironment {

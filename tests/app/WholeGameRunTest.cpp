@@ -109,10 +109,10 @@ TEST(WholeGameRun, AFirstStartPlayedThroughAWonAndALostLevelToTheHighScoresAndOu
     script.Press(21500, 40, 550); // to the menu
     script.Shot(22400, shots + "11_menu_again.png");
 
-    script.Press(22500, 650, 165); // Options: the hints stay off
-    script.Press(22700, 485, 334); // tooltips off
+    script.Press(22500, kOptionsX, kOptionsY);         // Options: the hints stay off
+    script.Press(22700, kTooltipsBoxX, kTooltipsBoxY); // tooltips off
     script.Shot(22750, shots + "12_options.png");
-    script.Press(22800, 400, 474); // accept
+    script.Press(22800, kAcceptX, kAcceptY);
 
     script.Press(23000, 680, 210); // High scores
     script.Shot(23100, shots + "13_high_scores.png");
