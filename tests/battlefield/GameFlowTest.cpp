@@ -1,6 +1,8 @@
 #include "FlowRun.h"
 
 #include "framework/FileUtil.h"
+#include "framework/FormatString.h"
+#include "framework/ImageFont.h"
 #include "screens/BetweenLevelsScreen.h"
 #include "screens/dialogs/LevelEndDialog.h"
 #include "screens/dialogs/StartGameDialog.h"
@@ -138,6 +140,15 @@ TEST_F(FlowRun, TheLastLevelLeadsToTheFinalStoryAndTheCreditsAndBackToTheMenu)
         driver->Step(1, false);
     EXPECT_LE(board->fadeLevel, 4) << "the black fade has lifted off the story";
     SaveShot("flow_final_story_text");
+    // Each credits line stands whole on the screen, in either font the scroll may draw it in.
+    for (int n = 1; n <= 104; ++n) {
+        const std::string& line = app->textTable[FormatString("CREDITS%d", n)];
+        for (const ImageFont* font : {app->font24.get(), app->font24Latin.get()}) {
+            if (font != nullptr) {
+                EXPECT_LE(font->MeasureString(line), app->width) << "CREDITS" << n << ": " << line;
+            }
+        }
+    }
 
     ASSERT_TRUE(RunUntil([&] { return !board->storyTextShown && board->creditsStartTick != 0; }, 600));
     for (int i = 0; i < 600; ++i)
