@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <thread>
 
 namespace {
@@ -159,115 +161,210 @@ bool ShowsPause(const MemoryImage& frame)
     return red > 50;
 }
 
-} // namespace
+// The built program in a window on an Xvfb server of the test's own, with the test as its
+// user and window manager. A test writes the player's script and the steps the test takes
+// when the program holds at their updates.
+class RealWindowRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_MEDIA_COMPLETE();
+        screen = std::make_unique<VirtualDisplay>(
+            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", folder / "xvfb.log");
+        if (!screen->IsRunning())
+            GTEST_SKIP() << "no X display for the window: " << screen->GetProblem();
+        desktop = std::make_unique<X11Desktop>(screen->GetName());
+        ASSERT_TRUE(desktop->IsConnected()) << screen->GetName();
+    }
 
-// The game in a real X window through SDL, driven by its script and by what a user and a
-// window manager do to the window: full screen on and off through the options, the window
-// resized with the picture letterboxed and a click in it landing where the picture shows the
-// button, a level paused while the window lacks the focus and
-// running again with it (but staying paused when the player had paused it), and the close
-// button saving the level and ending the program in order.
-TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
-{
-    SKIP_UNLESS_MEDIA_COMPLETE();
-    ScratchFolder folder;
-    const VirtualDisplay screen(std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-                                folder / "xvfb.log");
-    if (!screen.IsRunning())
-        GTEST_SKIP() << "no X display for the window: " << screen.GetProblem();
-    X11Desktop desktop(screen.GetName());
-    ASSERT_TRUE(desktop.IsConnected()) << screen.GetName();
+    // The frame a script's shot at that update wrote.
+    std::unique_ptr<MemoryImage> Frame(int update) const
+    {
+        return Sexy::ImageLib::LoadImage(shots + std::to_string(update) + ".png");
+    }
 
-    const std::string shots = std::string(QUINDARAVETH_BINARY_DIR) + "/real_window_";
-    const std::string markers = folder / "markers/";
-    const std::string user = folder / "user";
-    X11Desktop::WindowId window = 0;
-    std::unique_ptr<RunningProgram> program;
-    const auto frame = [&](int update) { return Sexy::ImageLib::LoadImage(shots + std::to_string(update) + ".png"); };
-    const auto grab = [&](const std::string& name) {
-        std::unique_ptr<MemoryImage> picture = desktop.Grab(window);
+    void TakeShots(PlayerScript& script, std::initializer_list<int> updates) const
+    {
+        for (const int update : updates) {
+            std::filesystem::remove(shots + std::to_string(update) + ".png");
+            script.Shot(update, shots + std::to_string(update) + ".png");
+        }
+    }
+
+    // The window's picture, also written to PNG.
+    std::unique_ptr<MemoryImage> Grab(const std::string& name) const
+    {
+        std::unique_ptr<MemoryImage> picture = desktop->Grab(window);
         if (picture != nullptr)
             Sexy::ImageLib::WritePNG(*picture, shots + name + ".png");
         return picture;
-    };
-    // SDL passes a focus change on a fifth of a second after it came.
-    const auto letFocusSettle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); };
-    // Until the window manager has done what was asked of it.
-    const auto waitForGeometry = [&](const X11Desktop::Geometry& wanted) {
-        const auto giveUp = Clock::now() + std::chrono::seconds(20);
-        X11Desktop::Geometry now = desktop.GetGeometry(window);
-        while (!(now == wanted) && Clock::now() < giveUp) {
-            desktop.ServeWindowManager();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            now = desktop.GetGeometry(window);
-        }
-        return now;
-    };
-    const auto expectLetterboxed = [&](const std::string& name, int update, double worstMean) {
-        const auto picture = grab(name);
-        const auto drawn = frame(update - 1);
+    }
+
+    // The window shows the frame of the update before, scaled to fit, with black bars.
+    void ExpectLetterboxed(const std::string& name, int update, double worstMean) const
+    {
+        const auto picture = Grab(name);
+        const auto drawn = Frame(update - 1);
         ASSERT_NE(picture, nullptr) << name;
         ASSERT_NE(drawn, nullptr) << name;
         const Letterbox seen = CompareLetterboxed(*picture, *drawn);
         EXPECT_EQ(seen.litOutside, 0) << name << ": the bars around the picture are black";
         EXPECT_LT(seen.meanDifference, worstMean) << name << ": the window shows the game's frame, scaled to fit";
-    };
+    }
 
+    // Until the window manager has done what was asked of it; what the window has then.
+    X11Desktop::Geometry WaitForGeometry(const X11Desktop::Geometry& wanted) const
+    {
+        const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        X11Desktop::Geometry now = desktop->GetGeometry(window);
+        while (!(now == wanted) && Clock::now() < giveUp) {
+            desktop->ServeWindowManager();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            now = desktop->GetGeometry(window);
+        }
+        return now;
+    }
+
+    std::string StoredScreenMode() const { return SettingsOf(ReadWholeFile(user + "/settings.conf"))["ScreenMode"]; }
+
+    // The first step of every run: the program's window found, and given the focus as a
+    // window manager gives it to a new window.
+    Step FindWindow(int update)
+    {
+        return {update, "found", [this] {
+                    const auto giveUp = Clock::now() + std::chrono::seconds(20);
+                    while ((window = desktop->FindWindowOf(program->Pid())) == 0 && Clock::now() < giveUp)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    ASSERT_NE(window, 0u) << "no window with the program's _NET_WM_PID";
+                    desktop->Focus(window);
+                }};
+    }
+
+    // SDL passes a focus change on a fifth of a second after it came: a step after each.
+    static Step LetFocusSettle(int update)
+    {
+        return {update, "focus_settled_" + std::to_string(update),
+                [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }};
+    }
+
+    // Runs the program on the script until it ends, taking each step when it holds there.
+    ProgramRun Play(PlayerScript& script, const std::vector<Step>& steps, int updates)
+    {
+        for (const Step& step : steps)
+            script.At(step.update, "wait " + markers + step.name);
+        const std::string scriptFile = folder.Write("player.txt", script.Text());
+        WindowedEnvironment environment(screen->GetName());
+        program = std::make_unique<RunningProgram>(
+            std::vector<std::string>{ProgramPath(), "--fixed-clock", "--seed", "7", "--data", QUINDARAVETH_DATA_DIR,
+                                     "--user-dir", user, "--updates", std::to_string(updates), "--script", scriptFile},
+            errorFile, environment.Get());
+        if (!program->Started())
+            return {};
+        for (const Step& step : steps) {
+            const std::string marker = markers + step.name;
+            const auto giveUp = Clock::now() + std::chrono::seconds(300);
+            while (!std::filesystem::exists(marker) && !program->HasEnded() && Clock::now() < giveUp) {
+                desktop->ServeWindowManager();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (!std::filesystem::exists(marker)) {
+                ADD_FAILURE() << "the program never reached update " << step.update;
+                break;
+            }
+            step.act();
+            std::filesystem::remove(marker);
+            if (HasFatalFailure())
+                break;
+        }
+        const auto giveUp = Clock::now() + std::chrono::seconds(120);
+        while (!program->HasEnded() && Clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(program->HasEnded()) << "the program did not end";
+        program->HasEnded();
+        return CollectRun(*program, errorFile, user);
+    }
+
+    // An orderly end through the close button: exit code 0, the log's last line, the
+    // settings written on the way out.
+    static void ExpectClosedInOrder(const ProgramRun& run)
+    {
+        ASSERT_FALSE(run.crashed) << run.Describe();
+        EXPECT_EQ(run.exitCode, 0) << run.Describe();
+        EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
+        EXPECT_EQ(SettingsOf(run.settings)["InProgress"], "0") << "written on the way out: " << run.settings;
+        EXPECT_NE(run.errors.find("mixing without a device"), std::string::npos) << run.Describe();
+    }
+
+    ScratchFolder folder;
+    std::unique_ptr<VirtualDisplay> screen;
+    std::unique_ptr<X11Desktop> desktop;
+    std::unique_ptr<RunningProgram> program;
+    X11Desktop::WindowId window = 0;
+    const std::string markers = folder / "markers/";
+    const std::string user = folder / "user";
+    const std::string errorFile = folder / "stderr.txt";
+    std::string shots = std::string(QUINDARAVETH_BINARY_DIR) + "/real_window_";
+};
+
+} // namespace
+
+// The game in a real X window through SDL, driven by its script and by what a user and a
+// window manager do to the window: full screen on and off through the options, the window
+// resized with the picture letterboxed and a click in it landing where the picture shows the
+// button, a level paused while the window lacks the focus and running again with it (but
+// staying paused when the player had paused it), and the close button saving the level and
+// ending the program in order.
+TEST_F(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
+{
     X11Desktop::Geometry windowed;
-    std::vector<Step> steps = {
-        {400, "found",
+    const std::vector<Step> steps = {
+        FindWindow(400),
+        {400, "windowed",
          [&] {
-             const auto giveUp = Clock::now() + std::chrono::seconds(20);
-             while ((window = desktop.FindWindowOf(program->Pid())) == 0 && Clock::now() < giveUp)
-                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-             ASSERT_NE(window, 0u) << "no window with the program's _NET_WM_PID";
-             windowed = desktop.GetGeometry(window);
+             windowed = desktop->GetGeometry(window);
              EXPECT_EQ(windowed.width, kGameWidth);
              EXPECT_EQ(windowed.height, kGameHeight);
              EXPECT_TRUE(windowed.viewable);
-             // The window manager hands a new window the focus.
-             desktop.Focus(window);
          }},
-        {401, "focused", letFocusSettle},
+        LetFocusSettle(401),
         {1400, "full_screen",
          [&] {
-             const X11Desktop::Geometry now = waitForGeometry({0, 0, kScreenWidth, kScreenHeight, true});
+             const X11Desktop::Geometry now = WaitForGeometry({0, 0, kScreenWidth, kScreenHeight, true});
              EXPECT_EQ(now.width, kScreenWidth) << "full screen covers the screen";
              EXPECT_EQ(now.height, kScreenHeight);
-             EXPECT_EQ(SettingsOf(ReadWholeFile(user + "/settings.conf"))["ScreenMode"], "1");
+             EXPECT_EQ(StoredScreenMode(), "1");
          }},
-        {1440, "full_screen_grab", [&] { expectLetterboxed("full_screen", 1440, 6); }},
+        {1440, "full_screen_grab", [&] { ExpectLetterboxed("full_screen", 1440, 6); }},
         {1900, "windowed_again",
          [&] {
-             const X11Desktop::Geometry now = waitForGeometry(windowed);
-             EXPECT_EQ(now, windowed) << "back at its windowed place and size";
-             EXPECT_EQ(SettingsOf(ReadWholeFile(user + "/settings.conf"))["ScreenMode"], "0");
+             EXPECT_EQ(WaitForGeometry(windowed), windowed) << "back at its windowed place and size";
+             EXPECT_EQ(StoredScreenMode(), "0");
          }},
-        {1940, "windowed_grab", [&] { expectLetterboxed("windowed", 1940, 1); }},
-        {2000, "resize_wide", [&] { desktop.Resize(window, 900, 450); }},
-        {2040, "wide_grab", [&] { expectLetterboxed("wide", 2040, 6); }},
+        {1940, "windowed_grab", [&] { ExpectLetterboxed("windowed", 1940, 1); }},
+        {2000, "resize_wide", [&] { desktop->Resize(window, 900, 450); }},
+        {2040, "wide_grab", [&] { ExpectLetterboxed("wide", 2040, 6); }},
         // Options pressed where the letterboxed window shows it.
         {2050, "point_at_options",
          [&] {
-             const X11Desktop::Geometry now = desktop.GetGeometry(window);
+             const X11Desktop::Geometry now = desktop->GetGeometry(window);
              const double scale = std::min(now.width / double(kGameWidth), now.height / double(kGameHeight));
-             desktop.MovePointer(window, static_cast<int>((now.width - kGameWidth * scale) / 2 + kOptionsX * scale),
-                                 static_cast<int>((now.height - kGameHeight * scale) / 2 + kOptionsY * scale));
+             desktop->MovePointer(window, static_cast<int>((now.width - kGameWidth * scale) / 2 + kOptionsX * scale),
+                                  static_cast<int>((now.height - kGameHeight * scale) / 2 + kOptionsY * scale));
          }},
-        {2056, "click_options", [&] { desktop.ClickPointer(window); }},
-        {2097, "pointer_away", [&] { desktop.MovePointerAway(); }},
-        {2100, "resize_tall", [&] { desktop.Resize(window, 600, 680); }},
-        {2140, "tall_grab", [&] { expectLetterboxed("tall", 2140, 6); }},
-        {2200, "resize_back", [&] { desktop.Resize(window, kGameWidth, kGameHeight); }},
-        {5800, "focus_away", [&] { desktop.FocusElsewhere(); }},
-        {5801, "focus_away_settled", letFocusSettle},
-        {6100, "focus_back", [&] { desktop.Focus(window); }},
-        {6101, "focus_back_settled", letFocusSettle},
-        {6400, "focus_away_while_paused", [&] { desktop.FocusElsewhere(); }},
-        {6401, "focus_away_while_paused_settled", letFocusSettle},
-        {6500, "focus_back_while_paused", [&] { desktop.Focus(window); }},
-        {6501, "focus_back_while_paused_settled", letFocusSettle},
-        {6700, "close", [&] { desktop.PressCloseButton(window); }},
+        {2056, "click_options", [&] { desktop->ClickPointer(window); }},
+        {2097, "pointer_away", [&] { desktop->MovePointerAway(); }},
+        {2100, "resize_tall", [&] { desktop->Resize(window, 600, 680); }},
+        {2140, "tall_grab", [&] { ExpectLetterboxed("tall", 2140, 6); }},
+        {2200, "resize_back", [&] { desktop->Resize(window, kGameWidth, kGameHeight); }},
+        {5800, "focus_away", [&] { desktop->FocusElsewhere(); }},
+        LetFocusSettle(5801),
+        {6100, "focus_back", [&] { desktop->Focus(window); }},
+        LetFocusSettle(6101),
+        {6400, "focus_away_while_paused", [&] { desktop->FocusElsewhere(); }},
+        LetFocusSettle(6401),
+        {6500, "focus_back_while_paused", [&] { desktop->Focus(window); }},
+        LetFocusSettle(6501),
+        {6700, "close", [&] { desktop->PressCloseButton(window); }},
     };
 
     PlayerScript script;
@@ -283,65 +380,32 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     const int levelRuns = PlayIntoFirstLevel(script, 2300);
     ASSERT_LT(levelRuns, 5600);
     script.At(6350, "key P"); // the player pauses the level
-    for (const int update : {1439, 1939, 2039, 2090, 2139, 5600, 5700, 5900, 6000, 6200, 6300, 6600, 6800})
-        script.Shot(update, shots + std::to_string(update) + ".png");
-    for (const Step& step : steps)
-        script.At(step.update, "wait " + markers + step.name);
-    std::filesystem::remove(shots + "6800.png");
+    TakeShots(script, {1439, 1939, 2039, 2090, 2139, 5600, 5700, 5900, 6000, 6200, 6300, 6600, 6800});
 
-    const std::string scriptFile = folder.Write("player.txt", script.Text());
-    WindowedEnvironment environment(screen.GetName());
-    const std::string errorFile = folder / "stderr.txt";
-    program = std::make_unique<RunningProgram>(
-        std::vector<std::string>{ProgramPath(), "--fixed-clock", "--seed", "7", "--data", QUINDARAVETH_DATA_DIR,
-                                 "--user-dir", user, "--updates", "7300", "--script", scriptFile},
-        errorFile, environment.Get());
-    ASSERT_TRUE(program->Started());
-
-    for (const Step& step : steps) {
-        const std::string marker = markers + step.name;
-        const auto giveUp = Clock::now() + std::chrono::seconds(300);
-        while (!std::filesystem::exists(marker) && !program->HasEnded() && Clock::now() < giveUp) {
-            desktop.ServeWindowManager();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(std::filesystem::exists(marker)) << "the program never reached update " << step.update << "\n"
-                                                     << CollectRun(*program, errorFile, user).Describe();
-        step.act();
-        std::filesystem::remove(marker);
-        if (HasFatalFailure())
-            return;
-    }
-    const auto giveUp = Clock::now() + std::chrono::seconds(120);
-    while (!program->HasEnded() && Clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(program->HasEnded()) << "the close button did not end the program";
-    const ProgramRun run = CollectRun(*program, errorFile, user);
-    ASSERT_FALSE(run.crashed) << run.Describe();
-    EXPECT_EQ(run.exitCode, 0) << run.Describe();
-    EXPECT_NE(run.log.find("End application."), std::string::npos) << run.Describe();
+    const ProgramRun run = Play(script, steps, 7300);
+    ExpectClosedInOrder(run);
     EXPECT_FALSE(std::filesystem::exists(shots + "6800.png")) << "the program ran on after the close button";
     std::map<std::string, std::string> settings = SettingsOf(run.settings);
     EXPECT_EQ(settings["ScreenMode"], "0") << run.settings;
-    EXPECT_EQ(settings["InProgress"], "0") << "written on the way out: " << run.settings;
-    EXPECT_NE(run.errors.find("mixing without a device"), std::string::npos) << run.Describe();
+    EXPECT_EQ(settings["PreferredX"], std::to_string(windowed.x)) << run.settings;
+    EXPECT_EQ(settings["PreferredY"], std::to_string(windowed.y)) << run.settings;
     // Closed during the level, which is saved on the way out.
     EXPECT_FALSE(ReadWholeFile(user + "/save/save1.sav").empty()) << run.Describe();
 
     const auto options = Sexy::ImageLib::LoadImage(shots + "options.png");
-    const auto optionsThroughTheWindow = frame(2090);
+    const auto optionsThroughTheWindow = Frame(2090);
     ASSERT_NE(options, nullptr);
     ASSERT_NE(optionsThroughTheWindow, nullptr);
     EXPECT_LT(MeanDifference(*options, *optionsThroughTheWindow, kOptionsHeading), 3)
         << "a click in the letterboxed window lands where the picture shows the button";
 
-    const auto running = frame(5600);
-    const auto runningLater = frame(5700);
-    const auto paused = frame(5900);
-    const auto pausedLater = frame(6000);
-    const auto resumed = frame(6200);
-    const auto resumedLater = frame(6300);
-    const auto pausedByThePlayer = frame(6600);
+    const auto running = Frame(5600);
+    const auto runningLater = Frame(5700);
+    const auto paused = Frame(5900);
+    const auto pausedLater = Frame(6000);
+    const auto resumed = Frame(6200);
+    const auto resumedLater = Frame(6300);
+    const auto pausedByThePlayer = Frame(6600);
     for (const auto* image :
          {&running, &runningLater, &paused, &pausedLater, &resumed, &resumedLater, &pausedByThePlayer})
         ASSERT_NE(*image, nullptr);
@@ -352,4 +416,54 @@ TEST(RealWindowRun, FullScreenResizeFocusAndTheCloseButton)
     EXPECT_FALSE(ShowsPause(*resumed)) << "with the focus back it runs again";
     EXPECT_FALSE(SameFrames(*resumed, *resumedLater));
     EXPECT_TRUE(ShowsPause(*pausedByThePlayer)) << "a level the player paused stays paused when the focus comes back";
+}
+
+// A full screen stored by an earlier run: the window starts full screen, the options show it
+// checked, and turning it off gives the window its windowed size in the middle of the screen.
+TEST_F(RealWindowRun, AStoredFullScreenStartsFullScreenAndTurnsIntoAWindow)
+{
+    shots += "stored_full_screen_";
+    folder.Write("user/settings.conf", "ScreenMode=1\n");
+    const X11Desktop::Geometry middle = {(kScreenWidth - kGameWidth) / 2, (kScreenHeight - kGameHeight) / 2, kGameWidth,
+                                         kGameHeight, true};
+    const std::vector<Step> steps = {
+        FindWindow(400),
+        {400, "full_screen",
+         [&] {
+             const X11Desktop::Geometry now = WaitForGeometry({0, 0, kScreenWidth, kScreenHeight, true});
+             EXPECT_EQ(now.width, kScreenWidth) << "the window starts full screen";
+             EXPECT_EQ(now.height, kScreenHeight);
+         }},
+        LetFocusSettle(401),
+        {1240, "full_screen_grab", [&] { ExpectLetterboxed("options", 1240, 6); }},
+        {1500, "windowed",
+         [&] {
+             EXPECT_EQ(WaitForGeometry(middle), middle) << "a window of the game's size, in the middle";
+             EXPECT_EQ(StoredScreenMode(), "0");
+         }},
+        {1540, "windowed_grab", [&] { ExpectLetterboxed("windowed", 1540, 1); }},
+        {1600, "close", [&] { desktop->PressCloseButton(window); }},
+    };
+    PlayerScript script;
+    EnterFirstName(script, "Mira");
+    script.Press(1000, kOptionsX, kOptionsY);
+    script.Press(1300, kFullScreenBoxX, kFullScreenBoxY);
+    script.Press(1400, kAcceptX, kAcceptY);
+    TakeShots(script, {1239, 1539, 1700});
+
+    const ProgramRun run = Play(script, steps, 2000);
+    ExpectClosedInOrder(run);
+    EXPECT_FALSE(std::filesystem::exists(shots + "1700.png")) << "the program ran on after the close button";
+    EXPECT_EQ(SettingsOf(run.settings)["ScreenMode"], "0") << run.settings;
+
+    const auto options = Frame(1239);
+    ASSERT_NE(options, nullptr);
+    int tick = 0;
+    for (int y = kFullScreenBoxY - 12; y < kFullScreenBoxY + 12; ++y) {
+        for (int x = kFullScreenBoxX - 12; x < kFullScreenBoxX + 12; ++x) {
+            const Color c = options->GetPixel(x, y);
+            tick += c.g > c.r + 60 && c.g > c.b + 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tick, 20) << "the full-screen box shows its green tick";
 }
