@@ -51,13 +51,7 @@ public:
             pid = 0;
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~RunningProgram()
-    {
-        if (pid != 0 && !ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-    }
+    ~RunningProgram() { Kill(); }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
@@ -69,6 +63,14 @@ public:
         if (pid != 0 && !ended)
             ended = ::waitpid(pid, &status, WNOHANG) == pid;
         return ended;
+    }
+
+    void Kill()
+    {
+        if (pid != 0 && !ended) {
+            ::kill(pid, SIGKILL);
+            ended = ::waitpid(pid, &status, 0) == pid;
+        }
     }
 
     // Blocks until the program ends.

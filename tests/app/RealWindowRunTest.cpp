@@ -268,19 +268,22 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             if (!std::filesystem::exists(marker)) {
-                ADD_FAILURE() << "the program never reached update " << step.update;
+                ADD_FAILURE() << "the program never reached update " << step.update << "\n"
+                              << CollectRun(*program, errorFile, user).Describe();
+                program->Kill();
                 break;
             }
             step.act();
             std::filesystem::remove(marker);
-            if (HasFatalFailure())
+            if (HasFatalFailure()) {
+                program->Kill();
                 break;
+            }
         }
         const auto giveUp = Clock::now() + std::chrono::seconds(120);
         while (!program->HasEnded() && Clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(program->HasEnded()) << "the program did not end";
-        program->HasEnded();
         return CollectRun(*program, errorFile, user);
     }
 
