@@ -3,7 +3,9 @@
 #include "app/ResourceIds.h"
 #include "battlefield/Bonus.h"
 #include "framework/DialogButton.h"
+#include "framework/ImageFont.h"
 #include "framework/KeyCodes.h"
+#include "framework/MemoryImage.h"
 #include "minigame/MinigameEndDialog.h"
 #include "screens/BetweenLevelsScreen.h"
 #include "screens/dialogs/DialogIds.h"
@@ -107,4 +109,30 @@ TEST_F(MinigameEnd, NothingTakenClosesAtTheFirstContinue)
     driver->KeyDown(Sexy::KEYCODE_ESCAPE);
     driver->Step(1, false);
     EXPECT_EQ(app->miniGame, nullptr);
+}
+
+// With nothing brought home, each notice stands on the dark band that the icons or the people
+// would fill, not across its edge.
+TEST_F(MinigameEnd, TheNoticesOfAnEmptyRunLieOnTheirBands)
+{
+    const auto* picture = dynamic_cast<const Sexy::MemoryImage*>(Sexy::IMAGE_RESULT);
+    ASSERT_NE(picture, nullptr);
+    const Sexy::ImageFont* font = app->font12.get();
+    ASSERT_NE(font, nullptr);
+    const auto brightness = [picture](int x, int y) {
+        const Sexy::Color c = picture->GetPixel(x, y);
+        return c.r + c.g + c.b;
+    };
+    // Rows of the picture just above each notice's letters; x 36 is the plain box beside the bands.
+    const struct {
+        const char* id;
+        int row;
+    } notices[] = {{"STR_NOT_TAKE_BONUSES_IN_MINIGAME", 137}, {"STR_NOT_SAVE_PEOPLES_IN_MINIGAME", 230}};
+    for (const auto& notice : notices) {
+        const int width = font->MeasureString(app->textTable[notice.id]);
+        const int left = (picture->GetWidth() - width) / 2;
+        const int plain = brightness(36, notice.row);
+        for (const int x : {left - 4, left + width / 2, left + width + 4})
+            EXPECT_LT(brightness(x, notice.row), plain) << notice.id << " at x " << x;
+    }
 }

@@ -98,13 +98,12 @@ void AddDialogs(Catalog& c)
     });
     c.Resource("Game", "IMAGE_RESULT", 400, 400, 1, [](cairo_t* cr, int) {
         DialogFrame(cr, 400, 400, 32);
-        // Eight bonus slots from (54, 134), a row of people from (70, 232), score near y 312.
-        for (int i = 0; i < 8; ++i) {
-            RoundedRect(cr, 52 + i * 31, 132, 32, 32, 6);
-            SetColor(cr, Hex(0x000000, 0.3));
-            cairo_fill(cr);
-        }
-        RoundedRect(cr, 64, 224, 8 * 24 + 12, 50, 10);
+        // Bonus icons fill from (54, 134) and people from (70, 232), the score stands near y 312;
+        // the bands are centred, as are the notices shown in them when a row stays empty.
+        RoundedRect(cr, 48, 130, 304, 36, 8);
+        SetColor(cr, Hex(0x000000, 0.3));
+        cairo_fill(cr);
+        RoundedRect(cr, 48, 224, 304, 50, 10);
         SetColor(cr, Hex(0x000000, 0.25));
         cairo_fill(cr);
         RoundedRect(cr, 40, 292, 320, 34, 10);
