@@ -299,7 +299,10 @@ void Board::Draw(Graphics* g)
     const bool tutorialPointerShown = tutorialMode && app->CountOpenDialogs() == 0;
     if (tutorialPointerShown)
         DrawTutorialHelp(g);
-    tooltip.Draw(g);
+    // Behind a level's result or its menu the Board sees the mouse no more, so a tooltip it
+    // raised would stand there stale.
+    if (isActive)
+        tooltip.Draw(g);
     // The tutorial's pointer is its mouse, drawn over the tooltip it raises.
     static constexpr int kPointerSteps[] = {2, 3, 4, 5, 10, 11, 13, 14, 16, 18, 19, 21};
     if (tutorialPointerShown &&

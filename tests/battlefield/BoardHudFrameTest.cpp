@@ -1,6 +1,10 @@
 #include "BoardPlay.h"
 
+#include "framework/ImageLib.h"
+#include "framework/MemoryImage.h"
+
 #include <algorithm>
+#include <memory>
 
 using namespace Sexy;
 
@@ -33,4 +37,43 @@ TEST_F(BoardPlay, ABusyLevelIsDrawnWithTheHudAndATooltip)
 
     const std::string path = std::string(QUINDARAVETH_BINARY_DIR) + "/board_busy_level_hud.png";
     EXPECT_TRUE(driver->SaveFrame(path)) << path;
+}
+
+namespace {
+
+// Share of the tooltip's top edge that stands out as its light border above its grey inside.
+double TooltipEdgeShare(const std::string& file, const TooltipBox& box)
+{
+    const std::unique_ptr<MemoryImage> frame = ImageLib::LoadImage(file);
+    if (frame == nullptr || box.width <= 2)
+        return -1;
+    const auto brightness = [&frame](int x, int y) {
+        const Color pixel = frame->GetPixel(x, y);
+        return pixel.r + pixel.g + pixel.b;
+    };
+    int edge = 0;
+    for (int x = box.x + 1; x < box.x + box.width - 1; ++x)
+        edge += brightness(x, box.y) > brightness(x, box.y + 1) + 90;
+    return static_cast<double>(edge) / (box.width - 2);
+}
+
+} // namespace
+
+// A level's result stands over a Board that no longer sees the mouse: the tooltip the pointer
+// had raised there goes, instead of staying beside the dialog.
+TEST_F(BoardPlay, TheResultOfALevelLeavesNoStaleTooltipBehindIt)
+{
+    PlayLevel(kLevel3);
+    Hover(270, 20);
+    ASSERT_TRUE(board->tooltip.visible) << "the score's tooltip";
+    const std::string path = std::string(QUINDARAVETH_BINARY_DIR) + "/board_level_won_tooltip.png";
+    ASSERT_TRUE(driver->SaveFrame(path));
+    EXPECT_GT(TooltipEdgeShare(path, board->tooltip), 0.8) << "the tooltip is drawn while the level runs";
+
+    app->debugKeysEnabled = true;
+    Key('W');
+    ASSERT_TRUE(RunUntil([&] { return app->FindDialog(DIALOG_LEVEL_END) != nullptr; }, 1000));
+    driver->Step(2);
+    ASSERT_TRUE(driver->SaveFrame(path));
+    EXPECT_LT(TooltipEdgeShare(path, board->tooltip), 0.2);
 }
