@@ -122,12 +122,20 @@ inline ProgramRun RunProgram(const std::string& dataFolder, const std::string& u
     return CollectRun(program, errorFile, userFolder);
 }
 
+inline std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // The name=value lines of a settings file.
 inline std::map<std::string, std::string> SettingsOf(const std::string& text)
 {
     std::map<std::string, std::string> values;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : LinesOf(text)) {
         const std::size_t equals = line.find('=');
         if (equals != std::string::npos)
             values[line.substr(0, equals)] = line.substr(equals + 1);

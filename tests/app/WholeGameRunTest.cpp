@@ -59,15 +59,6 @@ int PlayFirstLevel(PlayerScript& script, int start, int stop)
     return update;
 }
 
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Pixels of one colour in the name column of the high-score table's first row.
 int FirstRowNamePixels(const std::string& file, Sexy::Color colour)
 {
